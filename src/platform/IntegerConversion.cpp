@@ -1,0 +1,73 @@
+#include "IntegerConversion.h"
+
+#include <limits>
+#include <optional>
+#include <string>
+
+// A sign may stand before a hexadecimal prefix ("-$1A" is -26), and "-0" is 0. Hexadecimal
+// digits give a magnitude like decimal ones, so "$80000000" is out of range but "-$80000000" not.
+
+namespace {
+
+std::optional<int> DigitValue(char c, int base)
+{
+    int value = base;
+    if (c >= '0' && c <= '9')
+        value = c - '0';
+    else if (c >= 'a' && c <= 'f')
+        value = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+        value = c - 'A' + 10;
+    if (value >= base)
+        return std::nullopt;
+    return value;
+}
+
+// Skips a hexadecimal prefix at the start of `rest`, if there is one, and gives the base.
+int TakeBase(std::string_view &rest)
+{
+    for (const std::string_view prefix : {"$", "x", "X", "0x", "0X"}) {
+        if (rest.starts_with(prefix)) {
+            rest.remove_prefix(prefix.size());
+            return 16;
+        }
+    }
+    return 10;
+}
+
+std::optional<std::int32_t> Parse(std::string_view text)
+{
+    while (text.starts_with(' '))
+        text.remove_prefix(1);
+    bool negative = false;
+    if (text.starts_with('+') || text.starts_with('-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    const int base = TakeBase(text);
+    if (text.empty())
+        return std::nullopt;
+
+    const std::uint64_t limit =
+        negative ? std::uint64_t{1} << 31 : std::numeric_limits<std::int32_t>::max();
+    std::uint64_t magnitude = 0;
+    for (const char c : text) {
+        const auto digit = DigitValue(c, base);
+        if (!digit)
+            return std::nullopt;
+        magnitude = magnitude * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(*digit);
+        if (magnitude > limit)
+            return std::nullopt;
+    }
+    const auto value = static_cast<std::int64_t>(magnitude);
+    return static_cast<std::int32_t>(negative ? -value : value);
+}
+
+} // namespace
+
+std::int32_t TextToInt32(std::string_view text)
+{
+    if (const auto value = Parse(text))
+        return *value;
+    throw ConversionError("'" + std::string(text) + "' is not a valid integer value.");
+}

@@ -1,0 +1,154 @@
+#include "QuestionGenerator.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+
+namespace {
+
+using namespace quiz;
+
+TEST(RelationTable, WordsAndSymbolsOfEachRow)
+{
+    const std::vector<std::pair<std::string_view, std::string_view>> rows{
+        {"equal to", "="},
+        {"smaller than", "<"},
+        {"greater than", ">"},
+        {"smaller than or equal to", "<="},
+        {"greater than or equal to", ">="},
+        {"not equal to", "<>"},
+    };
+    for (int number = 1; number <= 6; ++number) {
+        SCOPED_TRACE(number);
+        EXPECT_EQ(RelationWords(number), rows[number - 1].first);
+        EXPECT_EQ(RelationSymbol(number), rows[number - 1].second);
+    }
+}
+
+TEST(RelationTable, NumbersOutsideTheTableGiveNothing)
+{
+    for (const int number : {0, -1, 7, 1000, std::numeric_limits<int>::min()}) {
+        SCOPED_TRACE(number);
+        EXPECT_FALSE(RelationWords(number).has_value());
+        EXPECT_FALSE(RelationSymbol(number).has_value());
+    }
+}
+
+TEST(GenerateQuestions, CountOfOneFillsOnlyTheFirstEntry)
+{
+    std::mt19937 random(1);
+    const auto list = GenerateQuestions(1, random);
+    EXPECT_EQ(list.Questions.size(), 1u);
+    EXPECT_EQ(list.Answers.size(), 1u);
+}
+
+TEST(GenerateQuestions, CountOfZeroOrLessGivesNothingAndDrawsNothing)
+{
+    for (const int count : {0, -1, -100}) {
+        std::mt19937 random(1);
+        const auto list = GenerateQuestions(count, random);
+        EXPECT_TRUE(list.Questions.empty());
+        EXPECT_TRUE(list.Answers.empty());
+        EXPECT_EQ(random, std::mt19937(1));
+    }
+}
+
+TEST(GenerateQuestions, CountAboveTheMaximumIsRefused)
+{
+    std::mt19937 random(1);
+    EXPECT_NO_THROW(GenerateQuestions(MaxQuestions, random));
+    EXPECT_THROW(GenerateQuestions(MaxQuestions + 1, random), std::length_error);
+}
+
+// A source that plays back fixed raw values, so the order of the three draws can be seen.
+// How std::uniform_int_distribution maps raw values is not pinned down by the standard, so the
+// values here sit near the ends of the generator's range, where every usual mapping gives the
+// lowest or the highest result without rejecting the value.
+class ScriptedRandom
+{
+public:
+    using result_type = std::uint32_t;
+    explicit ScriptedRandom(std::vector<result_type> values) : m_values(std::move(values)) { }
+    static constexpr result_type min() { return 0; }
+    static constexpr result_type max() { return std::numeric_limits<result_type>::max(); }
+    result_type operator()() { return m_values.at(m_next++); }
+    std::size_t used() const { return m_next; }
+
+private:
+    std::vector<result_type> m_values;
+    std::size_t m_next = 0;
+};
+
+TEST(GenerateQuestions, DrawsRelationThenNumberThenVariable)
+{
+    constexpr auto low = ScriptedRandom::min() + 1000;
+    constexpr auto high = ScriptedRandom::max() - 1000;
+    // First question: lowest relation, highest number, lowest variable.
+    // Second question: highest relation, lowest number, highest variable.
+    ScriptedRandom random({low, high, low, high, low, high});
+    const auto list = GenerateQuestions(2, random);
+    EXPECT_EQ(random.used(), 6u);
+    EXPECT_EQ(list.Questions, (std::vector<std::string>{"If iNum is equal to 99",
+                                                        "If iLines is not equal to 0"}));
+    EXPECT_EQ(list.Answers, (std::vector<std::string>{"iNum = 99", "iLines <> 0"}));
+}
+
+TEST(GenerateQuestions, EveryQuestionMatchesItsAnswerOverManyDraws)
+{
+    // With a fixed seed the counts below are the same on every run; the bounds are wide
+    // enough (about ±15 % of the expected count) that any uniform source passes them.
+    constexpr int quizzes = 300;
+    std::mt19937 random(20261215);
+    std::map<std::string, int> relations;
+    std::map<std::string, int> variables;
+    std::map<int, int> numbers;
+    const std::regex question(
+        R"(If (\w+) is ((?:equal|smaller|greater|not equal)(?: than)?(?: or equal)? to|smaller than|greater than) (0|[1-9][0-9]?))");
+    const std::regex answer(R"((\w+) (=|<|>|<=|>=|<>) (0|[1-9][0-9]?))");
+    for (int quiz = 0; quiz < quizzes; ++quiz) {
+        const auto list = GenerateQuestions(MaxQuestions, random);
+        ASSERT_EQ(list.Questions.size(), 100u);
+        ASSERT_EQ(list.Answers.size(), 100u);
+        for (std::size_t k = 0; k < list.Questions.size(); ++k) {
+            std::smatch q;
+            std::smatch a;
+            ASSERT_TRUE(std::regex_match(list.Questions[k], q, question)) << list.Questions[k];
+            ASSERT_TRUE(std::regex_match(list.Answers[k], a, answer)) << list.Answers[k];
+            EXPECT_EQ(q[1], a[1]);
+            EXPECT_EQ(q[3], a[3]);
+            int row = 1;
+            while (RelationSymbol(row) != a[2].str())
+                ++row;
+            EXPECT_EQ(RelationWords(row), q[2].str()) << list.Questions[k];
+            ++relations[a[2]];
+            ++variables[a[1]];
+            ++numbers[std::stoi(a[3])];
+        }
+    }
+    const int draws = quizzes * MaxQuestions;
+    ASSERT_EQ(relations.size(), 6u);
+    ASSERT_EQ(variables.size(), 6u);
+    for (const auto &name : VariableNames)
+        EXPECT_TRUE(variables.contains(std::string(name))) << name;
+    for (const auto &[symbol, count] : relations)
+        EXPECT_NEAR(count, draws / 6, draws / 6 * 0.15) << symbol;
+    for (const auto &[name, count] : variables)
+        EXPECT_NEAR(count, draws / 6, draws / 6 * 0.15) << name;
+    ASSERT_EQ(numbers.size(), 100u);
+    EXPECT_EQ(numbers.begin()->first, 0);
+    EXPECT_EQ(numbers.rbegin()->first, 99);
+    for (const auto &[number, count] : numbers)
+        EXPECT_NEAR(count, draws / 100, draws / 100 * 0.25) << number;
+}
+
+TEST(QuestionText, NumberZeroAndLongestWords)
+{
+    EXPECT_EQ(QuestionText("iNum", "smaller than", 0), "If iNum is smaller than 0");
+    EXPECT_EQ(AnswerText("iNum", "<", 0), "iNum < 0");
+    EXPECT_EQ(QuestionText("iAge", "greater than or equal to", 57),
+              "If iAge is greater than or equal to 57");
+    EXPECT_EQ(AnswerText("rArea", "<>", 7), "rArea <> 7");
+}
+
+} // namespace
