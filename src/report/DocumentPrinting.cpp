@@ -17,17 +17,13 @@
 namespace {
 
 // A copy of `document` laid out in pages of `pageSize` (layout pixels), with no margin of its
-// own (the text starts at the edge of the printable area) and wrapped as the window wraps it:
-// between words, or inside a word too long for a line.
+// own: the text starts at the edge of the printable area.
 std::unique_ptr<QTextDocument> PagedCopy(const QTextDocument &document, QSizeF pageSize)
 {
     std::unique_ptr<QTextDocument> copy(document.clone());
     QTextFrameFormat frame = copy->rootFrame()->frameFormat();
     frame.setMargin(0);
     copy->rootFrame()->setFrameFormat(frame);
-    QTextOption option = copy->defaultTextOption();
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    copy->setDefaultTextOption(option);
     copy->setPageSize(pageSize);
     copy->documentLayout()->documentSize(); // lays it all out
     return copy;
