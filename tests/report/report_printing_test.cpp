@@ -79,6 +79,14 @@ protected:
         report.AddFinalScore(1, 2);
     }
 
+    // Prints the report on the default printer and waits for its job to finish.
+    Job Print()
+    {
+        const int lastId = LastJobId();
+        report.PrintReport();
+        return FinishedJobAfter(lastId);
+    }
+
     // Prints and expects `message`, with the report as it was before.
     void ExpectPrintError(std::string_view message)
     {
@@ -116,11 +124,9 @@ TEST_F(DefaultTestPrinter, PrintsTheWholeReportAsOneJobTitledWithTheProgramName)
                              assessment.VerdictText());
     }
     report.AddFinalScore(state.Score(), state.QuestionCount());
-    const int lastId = LastJobId();
 
-    report.PrintReport();
+    const Job job = Print();
 
-    const Job job = FinishedJobAfter(lastId);
     EXPECT_EQ(job.State, u"completed"_s);
     EXPECT_EQ(job.Name, u"IF Statement Quiz"_s);
     const std::vector<Word> words = Words(PrintedFile());
@@ -138,11 +144,8 @@ TEST_F(DefaultTestPrinter, PrintsTheWholeReportAsOneJobTitledWithTheProgramName)
 TEST_F(DefaultTestPrinter, ColumnsStartAt50And200And300PointsInBold14Points)
 {
     WriteShortReport();
-    const int lastId = LastJobId();
 
-    report.PrintReport();
-
-    ASSERT_EQ(FinishedJobAfter(lastId).State, u"completed"_s);
+    ASSERT_EQ(Print().State, u"completed"_s);
     const std::vector<Word> words = Words(PrintedFile());
     QFont bold14 = document.defaultFont();
     bold14.setBold(true);
@@ -167,9 +170,7 @@ TEST_F(DefaultTestPrinter, PrintingTwiceGivesTwoIdenticalJobs)
     WriteShortReport();
     std::vector<std::vector<Word>> printed;
     for (int time = 0; time < 2; ++time) {
-        const int lastId = LastJobId();
-        report.PrintReport();
-        const Job job = FinishedJobAfter(lastId);
+        const Job job = Print();
         EXPECT_EQ(job.State, u"completed"_s);
         EXPECT_EQ(job.Name, u"IF Statement Quiz"_s);
         printed.push_back(Words(PrintedFile()));
@@ -190,9 +191,7 @@ TEST_F(DefaultTestPrinter, DefaultNamingAMissingQueueIsNotValid)
         ExpectPrintError("Printer selected is not valid");
         qunsetenv(variable);
         EXPECT_EQ(LastJobId(), lastId);
-
-        report.PrintReport();
-        EXPECT_EQ(FinishedJobAfter(lastId).State, u"completed"_s);
+        EXPECT_EQ(Print().State, u"completed"_s);
     }
 }
 
