@@ -1,15 +1,13 @@
 #include "ResultReport.h"
 
+#include "DefaultPrinter.h"
+#include "DocumentPrinting.h"
+#include "LayoutResolution.h"
 #include "ReportLines.h"
 
-#include <QGuiApplication>
 #include <QPrinter>
-#include <QPrinterInfo>
-#include <QScreen>
 #include <QTextCursor>
 #include <QTextDocument>
-
-#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -18,19 +16,11 @@ namespace {
 constexpr auto JobTitle = "IF Statement Quiz"_L1;
 constexpr qreal TitlePointSize = 14;
 
-// Tab stops are laid out in the document's pixels, at the screen's logical resolution.
-qreal LogicalDpi()
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? screen->logicalDotsPerInchX() : 96.0;
-}
-
 QTextBlockFormat TabStops()
 {
-    const qreal pixelsPerPoint = LogicalDpi() / 72.0;
     QList<QTextOption::Tab> tabs;
     for (const qreal points : {50.0, 200.0, 300.0})
-        tabs.append(QTextOption::Tab(points * pixelsPerPoint, QTextOption::LeftTab));
+        tabs.append(QTextOption::Tab(points * LayoutPixelsPerPoint(), QTextOption::LeftTab));
     QTextBlockFormat format;
     format.setTabPositions(tabs);
     return format;
@@ -58,8 +48,8 @@ void ResultReport::StartReport(std::string_view name)
     AppendLine(report::HeadingLine);
 }
 
-void ResultReport::AddResultLine(int questionNo, std::string_view question,
-                                 std::string_view typed, std::string_view verdict)
+void ResultReport::AddResultLine(int questionNo, std::string_view question, std::string_view typed,
+                                 std::string_view verdict)
 {
     AppendLine(report::AnswerLine(questionNo, question, typed, verdict));
 }
@@ -100,23 +90,12 @@ void ResultReport::AppendLine(std::string_view text)
 
 void ResultReport::PrintReport() const
 {
-    const QPrinterInfo printerInfo = QPrinterInfo::defaultPrinter();
-    if (printerInfo.isNull())
-        throw PrintError("There is no default printer currently selected");
-    QPrinter printer(printerInfo, QPrinter::HighResolution);
-    if (printer.outputFormat() != QPrinter::NativeFormat
-        || printer.printerName() != printerInfo.printerName())
-        throw PrintError("Printer selected is not valid");
-    PrintTo(printer);
+    const auto printer = OpenDefaultPrinter();
+    PrintTo(*printer);
 }
 
 void ResultReport::PrintTo(QPrinter &printer) const
 {
     printer.setDocName(JobTitle);
-    // A copy laid out on the printable area, in the same units as on screen. With its page size
-    // set, the document prints as it stands, without the margins and page numbers Qt would add.
-    const std::unique_ptr<QTextDocument> page(m_document->clone());
-    const qreal pixelsPerPoint = LogicalDpi() / 72.0;
-    page->setPageSize(printer.pageLayout().paintRect(QPageLayout::Point).size() * pixelsPerPoint);
-    page->print(&printer);
+    PrintDocument(*m_document, printer);
 }

@@ -1,20 +1,14 @@
 #pragma once
 
+#include "PrintError.h"
+
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 
-#include <stdexcept>
 #include <string_view>
 
 class QPrinter;
 class QTextDocument;
-
-// No printer could be chosen for the report; the message says why.
-class PrintError : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // The result report of one quiz, written line by line into a rich-text document (the one the
 // window shows at the end). Every text goes in as plain text.
@@ -35,10 +29,12 @@ public:
     void AddFinalScore(int score, int questionCount);
 
     // Prints the whole report as one job on the system's default printer, without a dialog.
-    // Throws PrintError when there is no default printer or it cannot be used.
+    // Throws PrintError when there is no default printer or it cannot be used; the report stays
+    // as it is and can be printed again.
     void PrintReport() const;
 
-    // Prints the whole report as one job on `printer`, laid out for its printable area.
+    // Prints the whole report as one job on `printer`, laid out for its printable area. Throws
+    // PrintError when printing cannot begin.
     void PrintTo(QPrinter &printer) const;
 
 private:

@@ -1,0 +1,13 @@
+#include "LayoutResolution.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cmath>
+
+int LayoutDotsPerInch()
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        return static_cast<int>(std::lround(screen->logicalDotsPerInchX()));
+    return 96;
+}

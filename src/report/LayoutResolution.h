@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QtGlobal>
+
+// Lengths in a text document (tab stops, page size) are layout pixels at the resolution Qt lays
+// out a document with no paint device of its own: the screen's logical resolution, rounded.
+int LayoutDotsPerInch();
+
+inline qreal LayoutPixelsPerPoint()
+{
+    return LayoutDotsPerInch() / 72.0;
+}

@@ -1,0 +1,242 @@
+#include "ResultReport.h"
+
+#include "QStringPrinter.h"
+#include "QuizState.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QGuiApplication>
+#include <QPrinter>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+qreal PixelsPerPoint()
+{
+    return QGuiApplication::primaryScreen()->logicalDotsPerInchX() / 72.0;
+}
+
+QStringList Lines(const QTextDocument &document)
+{
+    QStringList lines;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        lines.append(block.text());
+    return lines;
+}
+
+// A report in the window's rich-text control, whose font is the window's: a sans-serif of 11
+// pixels (8 points on a 96 dpi screen).
+class ReportInControl : public ::testing::Test
+{
+protected:
+    ReportInControl()
+    {
+        QFont font(u"MS Sans Serif"_s);
+        font.setStyleHint(QFont::SansSerif);
+        font.setPixelSize(11);
+        control.setFont(font);
+    }
+
+    QTextDocument &Document() { return *control.document(); }
+
+    QTextEdit control;
+    ResultReport report{control.document()};
+};
+
+TEST_F(ReportInControl, QuizOfThreeQuestionsGivesItsLinesInOrder)
+{
+    report.StartReport("Ann Smith");
+    report.AddResultLine(1, "If iAge is greater than or equal to 57", "iAge >= 57", "CORRECT");
+    report.AddResultLine(2, "If iNum is equal to 0", "  iNum   =0 ", "CORRECT");
+    report.AddResultLine(3, "If rArea is not equal to 12", "", "INCORRECT");
+    report.AddFinalScore(2, 3);
+
+    const QStringList expected{
+        u" "_s,
+        u" "_s,
+        u" "_s,
+        u" "_s,
+        u"\tIF STATEMENT QUIZ: Ann Smith"_s,
+        u" "_s,
+        u"\tQUESTION\tYOUR ANSWER\tASSESSMENT"_s,
+        u"\t1. If iAge is greater than or equal to 57\tiAge >= 57\tCORRECT"_s,
+        u"\t2. If iNum is equal to 0\t  iNum   =0 \tCORRECT"_s,
+        u"\t3. If rArea is not equal to 12\t\tINCORRECT"_s,
+        u""_s,
+        u"\tScore: 2 out of 3"_s,
+    };
+    EXPECT_EQ(Lines(Document()), expected);
+}
+
+TEST_F(ReportInControl, QuizOfNQuestionsGivesSevenPlusNPlusTwoLines)
+{
+    for (const int count : {1, 10, quiz::MaxQuestions}) {
+        SCOPED_TRACE(count);
+        std::mt19937 random(static_cast<unsigned>(count));
+        quiz::QuizState state;
+        state.Open(count, random);
+        report.StartReport("Bob");
+        while (!state.IsFinished()) {
+            const quiz::Assessment assessment = state.AssessAnswer(state.CurrentQuestion());
+            report.AddResultLine(assessment.QuestionNo, assessment.Question, assessment.Typed,
+                                 assessment.VerdictText());
+        }
+        report.AddFinalScore(state.Score(), state.QuestionCount());
+
+        const QStringList lines = Lines(Document());
+        ASSERT_EQ(lines.size(), 7 + count + 2);
+        const QString question = QString::fromStdString(state.Questions()[0]);
+        EXPECT_EQ(lines[7], u"\t1. "_s + question + u"\t"_s + question + u"\tINCORRECT"_s);
+        EXPECT_EQ(lines.last(), u"\tScore: 0 out of %1"_s.arg(count));
+    }
+}
+
+TEST_F(ReportInControl, StartingAgainClearsTheFormerReport)
+{
+    report.StartReport("First");
+    report.AddResultLine(1, "Q", "A", "CORRECT");
+    report.AddFinalScore(1, 1);
+    report.StartReport("Second");
+    EXPECT_EQ(Document().blockCount(), 7);
+    EXPECT_EQ(Document().begin().text(), u" "_s);
+    EXPECT_EQ(Document().findBlockByNumber(4).text(), u"\tIF STATEMENT QUIZ: Second"_s);
+}
+
+// Names and answers are text as typed: no markup is read, no character is lost, and a control
+// character shows as its symbol, so that it can neither add a column nor split the line.
+TEST_F(ReportInControl, NamesAndAnswersAreShownAsTyped)
+{
+    struct Case
+    {
+        std::string typed;
+        QString shown;
+    };
+    const std::vector<Case> cases{
+        {"", u""_s},
+        {"  iAge  >  5 ", u"  iAge  >  5 "_s},
+        {"<b>Ann</b> & Co", u"<b>Ann</b> & Co"_s},
+        {"<i>x</i> < 5", u"<i>x</i> < 5"_s},
+        {"&lt;x&gt; &amp;", u"&lt;x&gt; &amp;"_s},
+        {"a\tb", u"a\u2409b"_s},
+        {"a\nb\r\nc", u"a\u240Ab\u240D\u240Ac"_s},
+        {"\x01\x1F\x7F", u"\u2401\u241F\u2421"_s},
+        {"a\u2028b\u2029c", u"a\u2424b\u2424c"_s},
+        {"caf\u00E9 \u00A0x", u"caf\u00E9 \u00A0x"_s},
+    };
+    for (const auto &[typed, shown] : cases) {
+        SCOPED_TRACE(shown.toStdString());
+        report.StartReport(typed);
+        report.AddResultLine(1, "If x is smaller than 5", typed, "INCORRECT");
+        report.AddFinalScore(0, 1);
+
+        const QStringList lines = Lines(Document());
+        ASSERT_EQ(lines.size(), 7 + 1 + 2);
+        EXPECT_EQ(lines[4], u"\tIF STATEMENT QUIZ: "_s + shown);
+        EXPECT_EQ(lines[7], u"\t1. If x is smaller than 5\t"_s + shown + u"\tINCORRECT"_s);
+    }
+}
+
+TEST_F(ReportInControl, EveryLineHasTabStopsAt50And200And300Points)
+{
+    report.StartReport("Ann");
+    report.AddResultLine(1, "If x is smaller than 5", "x < 5", "CORRECT");
+    report.AddFinalScore(1, 1);
+
+    for (QTextBlock block = Document().begin(); block.isValid(); block = block.next()) {
+        SCOPED_TRACE(block.blockNumber() + 1);
+        const QList<QTextOption::Tab> tabs = block.blockFormat().tabPositions();
+        ASSERT_EQ(tabs.size(), 3);
+        const qreal points[] = {50, 200, 300};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(tabs[i].position / PixelsPerPoint(), points[i], 0.01);
+            EXPECT_EQ(tabs[i].type, QTextOption::LeftTab);
+        }
+    }
+}
+
+// Where the columns start once the control has laid the lines out, in points from the left
+// edge of the text.
+TEST_F(ReportInControl, ColumnsStartAtTheTabStops)
+{
+    report.StartReport("Ann");
+    report.AddResultLine(2, "If y < 2", "y<>2", "INCORRECT");
+
+    control.resize(800, 400);
+    control.show();
+    const QTextBlock line = Document().lastBlock();
+    Document().documentLayout()->documentSize(); // lays the document out
+    ASSERT_EQ(line.layout()->lineCount(), 1);
+    const std::vector<std::pair<QString, qreal>> columns{
+        {u"2."_s, 50}, {u"y<>2"_s, 200}, {u"INCORRECT"_s, 300}};
+    for (const auto &[word, points] : columns) {
+        SCOPED_TRACE(word.toStdString());
+        const int position = static_cast<int>(line.text().indexOf(word));
+        EXPECT_NEAR(line.layout()->lineAt(0).cursorToX(position) / PixelsPerPoint(), points, 0.5);
+    }
+}
+
+// Lines 1 to 4 keep the control's font; from the title on every line, the empty one before
+// the score included, is bold at 14 points.
+TEST_F(ReportInControl, FormatsAreTheControlsFontThenBold14Points)
+{
+    report.StartReport("Ann");
+    report.AddResultLine(1, "If x is smaller than 5", "", "INCORRECT");
+    report.AddFinalScore(0, 1);
+
+    const QFont starting = control.font();
+    for (QTextBlock block = Document().begin(); block.isValid(); block = block.next()) {
+        SCOPED_TRACE(block.blockNumber() + 1);
+        // The block's own format sets the height of a line with no text.
+        QList<QTextCharFormat> formats{block.charFormat()};
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            formats.append(it.fragment().charFormat());
+        for (const QTextCharFormat &format : formats) {
+            const QFont font = format.font();
+            EXPECT_EQ(font.family(), starting.family());
+            if (block.blockNumber() < 4) {
+                EXPECT_EQ(font.pixelSize(), 11);
+                EXPECT_FALSE(font.bold());
+            } else {
+                EXPECT_EQ(font.pointSizeF(), 14);
+                EXPECT_TRUE(font.bold());
+            }
+            EXPECT_FALSE(font.italic());
+            EXPECT_FALSE(font.underline());
+        }
+    }
+}
+
+TEST(ResultReport, PrintingThatCannotBeginFailsAndLeavesTheReportAsItIs)
+{
+    QTextDocument document;
+    ResultReport report(&document);
+    report.StartReport("Ann");
+    report.AddResultLine(1, "If x is smaller than 5", "x<5", "CORRECT");
+    report.AddFinalScore(1, 1);
+    const QString before = document.toHtml();
+
+    QTemporaryDir dir;
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(u"no such folder/report.pdf"_s));
+    try {
+        report.PrintTo(printer);
+        FAIL() << "printing began";
+    } catch (const PrintError &error) {
+        EXPECT_STREQ(error.what(), "Printer selected is not valid");
+    }
+    EXPECT_EQ(document.toHtml(), before);
+    EXPECT_FALSE(QFile::exists(printer.outputFileName()));
+}
+
+} // namespace

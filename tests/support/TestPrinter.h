@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QList>
+#include <QRectF>
+#include <QString>
+
+#include <vector>
+
+// The test printer that CUPS_SERVER points at (a scheduler started by cups-test-server): the jobs
+// of its queue and the PDF it printed last. Failures to reach it fail the running GoogleTest test.
+namespace testprinter {
+
+// The queue's paper is A4 and its printable area runs from 18 to 577 points across.
+inline constexpr qreal PrintableAreaLeft = 18;
+inline constexpr qreal PrintableAreaRight = 577;
+
+struct Job
+{
+    int Id = 0;
+    QString State; // "completed" once printed
+    QString Name;
+};
+
+// The ids of every job the queue has had, finished or not.
+QList<int> JobIds();
+
+// The highest job id so far, or 0.
+int LastJobId();
+
+// Waits (up to a minute) for the one job queued after `lastId` to finish, and gives it.
+Job FinishedJobAfter(int lastId);
+
+// The file each job of the queue overwrites with what it printed.
+QString PrintedFile();
+
+// A printed word and where it stands on its page, in points from the top left corner.
+struct Word
+{
+    int Page = 0; // from 1
+    QString Text;
+    QRectF Box;
+
+    bool operator==(const Word &) const = default;
+};
+
+// The words of a PDF file in reading order: page by page, line by line, left to right.
+std::vector<Word> Words(const QString &pdf);
+
+} // namespace testprinter
