@@ -73,11 +73,15 @@ std::unique_ptr<Ui::TForm1> SetUpForm(QWidget *form)
     return ui;
 }
 
-// Labels take the size of their caption.
+// Labels take the size of their caption. One that would then run past the right edge of the window
+// (the final score of a long quiz) moves left to stay whole.
 void SetCaption(QLabel *label, const QString &text)
 {
     label->setText(text);
     label->adjustSize();
+    const int overflow = label->geometry().right() - label->parentWidget()->rect().right();
+    if (overflow > 0)
+        label->move(label->x() - overflow, label->y());
 }
 
 bool IsEnter(const QKeyEvent &event)

@@ -422,6 +422,18 @@ TEST_F(Form1Test, LabelsAndReportFollowEachAnswer)
     EXPECT_EQ(lines[10], u"\t4. %1\t\tINCORRECT"_s.arg(questions[3]));
 }
 
+TEST_F(Form1Test, TheScoreOfTheLongestQuizStaysWhole)
+{
+    Start(quiz::MaxQuestions);
+    while (Edit1()->isVisible())
+        EnterCorrectAnswer();
+    const QLabel *score = Label(u"Label5"_s);
+    EXPECT_EQ(score->text(), u"Score: 100 out of 100"_s);
+    EXPECT_GE(score->width(), score->sizeHint().width());
+    EXPECT_TRUE(form.rect().contains(score->geometry()));
+    EXPECT_EQ(score->y(), 379);
+}
+
 TEST_F(Form1Test, EveryEnterAssessesAndOtherKeysEdit)
 {
     Start(10);
