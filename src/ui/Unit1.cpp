@@ -14,6 +14,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QStringList>
 
@@ -59,7 +61,7 @@ int AskQuestionCount()
 // Handlers run through the error report: an exception they raise is shown, and the program
 // carries on.
 template <typename Sender, typename Signal>
-void Bind(Sender *sender, Signal signal, TForm1 *form, void (TForm1::*handler)())
+void ConnectHandler(Sender *sender, Signal signal, TForm1 *form, void (TForm1::*handler)())
 {
     QObject::connect(sender, signal, form, [form, handler] {
         platform::ReportingErrors([form, handler] { (form->*handler)(); });
@@ -116,10 +118,10 @@ TForm1::TForm1(QWidget *parent)
         SetCaption(label, label->text());
 
     m_ui->Edit1->installEventFilter(this);
-    Bind(m_ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-    Bind(m_ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-    Bind(m_ui->Help1, &QAction::triggered, this, &TForm1::Help1Click);
-    Bind(m_ui->Close1, &QAction::triggered, this, &TForm1::Close1Click);
+    ConnectHandler(m_ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    ConnectHandler(m_ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    ConnectHandler(m_ui->Help1, &QAction::triggered, this, &TForm1::Help1Click);
+    ConnectHandler(m_ui->Close1, &QAction::triggered, this, &TForm1::Close1Click);
     m_ui->Edit1->setFocus();
 }
 
