@@ -1,6 +1,6 @@
 #include "ResultReport.h"
 
-#include "QStringPrinter.h"
+#include "QtPrinters.h"
 #include "QuizState.h"
 
 #include <QAbstractTextDocumentLayout>

@@ -1,0 +1,18 @@
+#include "ApplicationTitle.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+namespace platform {
+
+void SetApplicationTitle(const QString &title)
+{
+    QCoreApplication::setApplicationName(title);
+}
+
+QString ApplicationTitle()
+{
+    return QCoreApplication::applicationName();
+}
+
+} // namespace platform

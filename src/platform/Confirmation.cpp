@@ -1,0 +1,21 @@
+#include "Confirmation.h"
+
+#include "MessageBox.h"
+
+#include <QString>
+
+using namespace Qt::StringLiterals;
+
+namespace platform {
+
+bool Confirm(const QString &question)
+{
+    QMessageBox box;
+    SetUpMessageBox(box, u"Confirm"_s, QMessageBox::Question, question);
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+} // namespace platform

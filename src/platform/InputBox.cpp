@@ -1,0 +1,33 @@
+#include "InputBox.h"
+
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QString>
+
+namespace platform {
+
+namespace {
+
+    constexpr int MaxInputLength = 255;
+
+} // namespace
+
+QString InputBox(const QString &caption, const QString &prompt, const QString &defaultText)
+{
+    QInputDialog box;
+    box.setWindowTitle(caption);
+    box.setInputMode(QInputDialog::TextInput);
+    box.setLabelText(prompt);
+    box.setTextValue(defaultText);
+    // The dialog has no call of its own for either.
+    if (auto *label = box.findChild<QLabel *>())
+        label->setTextFormat(Qt::PlainText);
+    if (auto *field = box.findChild<QLineEdit *>())
+        field->setMaxLength(MaxInputLength);
+    if (box.exec() != QDialog::Accepted)
+        return defaultText;
+    return box.textValue();
+}
+
+} // namespace platform

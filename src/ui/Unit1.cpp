@@ -1,0 +1,241 @@
+#include "Unit1.h"
+
+#include "ui_Unit1.h"
+
+#include "Confirmation.h"
+#include "ErrorReport.h"
+#include "InputBox.h"
+#include "IntegerConversion.h"
+#include "MessageBox.h"
+#include "QuestionGenerator.h"
+
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStringList>
+
+#include <initializer_list>
+#include <optional>
+#include <string_view>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString WelcomeText = u"Welcome to Lessonbay's \n        IF Statement Quiz"_s;
+
+const QString InstructionsText = u"Enter the variables exactly as they appear in the question;\n"
+                                 "use single spaces between the variables, operators and values.\n"
+                                 "Press ENTER after every answer. Read and answer carefully as\n"
+                                 "you cannot go back to the previous questions again."_s;
+
+const QString InputCaption = u"IF Statement Quiz"_s;
+const QString DefaultQuestionCount = u"10"_s;
+
+QString FromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Asks until the pupil gives a count a quiz can be opened with. Cancel gives the default.
+int AskQuestionCount()
+{
+    for (;;) {
+        const QString text =
+            platform::InputBox(InputCaption, u"Number of questions:"_s, DefaultQuestionCount);
+        std::optional<int> count;
+        platform::ReportingErrors([&] { count = TextToInt32(text.toStdString()); });
+        if (!count)
+            continue;
+        if (quiz::IsValidQuestionCount(*count))
+            return *count;
+        platform::ShowMessage(FromUtf8(quiz::QuestionCountRangeMessage));
+    }
+}
+
+// Handlers run through the error report: an exception they raise is shown, and the program
+// carries on.
+template <typename Sender, typename Signal>
+void ConnectHandler(Sender *sender, Signal signal, TForm1 *form, void (TForm1::*handler)())
+{
+    QObject::connect(sender, signal, form, [form, handler] {
+        platform::ReportingErrors([form, handler] { (form->*handler)(); });
+    });
+}
+
+std::unique_ptr<Ui::TForm1> SetUpForm(QWidget *form)
+{
+    auto ui = std::make_unique<Ui::TForm1>();
+    ui->setupUi(form);
+    return ui;
+}
+
+// Labels take the size of their caption. One that would then run past the right edge of the window
+// (the final score of a long quiz) moves left to stay whole.
+void SetCaption(QLabel *label, const QString &text)
+{
+    label->setText(text);
+    label->adjustSize();
+    const int overflow = label->geometry().right() - label->parentWidget()->rect().right();
+    if (overflow > 0)
+        label->move(label->x() - overflow, label->y());
+}
+
+bool IsEnter(const QKeyEvent &event)
+{
+    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+}
+
+// A key that presses a button through its access key when no control takes it: the plain
+// letter, with or without Shift.
+bool PressesAccessKey(const QKeyEvent &event, const QString &caption)
+{
+    constexpr Qt::KeyboardModifiers commandModifiers =
+        Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    const QKeySequence accessKey = QKeySequence::mnemonic(caption);
+    return !(event.modifiers() & commandModifiers) && !accessKey.isEmpty()
+        && accessKey[0].key() == event.key();
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget *parent)
+    : QWidget(parent), m_ui(SetUpForm(this)), m_report(m_ui->RichEdit1->document())
+{
+    // A title bar with the caption alone, on a window of fixed size.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect place = rect();
+        place.moveCenter(screen->availableGeometry().center());
+        move(place.topLeft());
+    }
+    for (QLabel *label : {m_ui->Label1, m_ui->Label2, m_ui->Label3, m_ui->Label4, m_ui->Label5})
+        SetCaption(label, label->text());
+
+    m_ui->Edit1->installEventFilter(this);
+    ConnectHandler(m_ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    ConnectHandler(m_ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    ConnectHandler(m_ui->Help1, &QAction::triggered, this, &TForm1::Help1Click);
+    ConnectHandler(m_ui->Close1, &QAction::triggered, this, &TForm1::Close1Click);
+    m_ui->Edit1->setFocus();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::FormCreate()
+{
+    platform::ShowMessage(WelcomeText);
+    m_ui->Button1->hide();
+    m_ui->Button2->hide();
+    m_random = quiz::ClockSeededRandom();
+    const QString name =
+        platform::InputBox(InputCaption, u"Enter your name and surname:"_s, QString());
+    const int count = AskQuestionCount();
+    platform::ShowMessage(InstructionsText);
+    m_report.StartReport(name.toStdString());
+    m_ui->RichEdit1->hide();
+    m_quiz.Open(count, m_random);
+    ShowCurrentQuestion();
+    DescribeAnswerField();
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_ui->Edit1 && event->type() == QEvent::KeyPress) {
+        const auto &keyEvent = static_cast<const QKeyEvent &>(*event);
+        platform::ReportingErrors([&] { Edit1KeyDown(keyEvent); });
+    }
+    // The key goes on to the field in every case.
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent *event)
+{
+    // Reaches the window from every control but the answer field, which has its own menu.
+    m_ui->PopupMenu1->popup(event->globalPos());
+    event->accept();
+}
+
+void TForm1::keyPressEvent(QKeyEvent *event)
+{
+    for (QPushButton *button : {m_ui->Button1, m_ui->Button2}) {
+        if (button->isVisible() && PressesAccessKey(*event, button->text())) {
+            button->animateClick();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TForm1::Edit1KeyDown(const QKeyEvent &event)
+{
+    if (!IsEnter(event))
+        return;
+    const QString typed = m_ui->Edit1->text();
+    const quiz::Assessment assessment = m_quiz.AssessAnswer(typed.toStdString());
+    SetCaption(m_ui->Label4, u"Remaining questions: %1"_s.arg(assessment.Remaining));
+    SetCaption(m_ui->Label5,
+               u"Score: %1 out of %2"_s.arg(assessment.Score).arg(assessment.QuestionCount));
+    m_report.AddResultLine(assessment.QuestionNo, assessment.Question, assessment.Typed,
+                           assessment.VerdictText());
+    m_ui->Edit1->clear();
+    ShowCurrentQuestion();
+    if (m_quiz.IsFinished())
+        ShowResultPhase();
+    DescribeAnswerField();
+}
+
+void TForm1::Button2Click()
+{
+    platform::ShowMessage(u"Thank you for using Lessonbay's IF Statement Quiz."_s);
+    QCoreApplication::exit(0);
+}
+
+void TForm1::Button1Click()
+{
+    m_report.PrintReport();
+}
+
+void TForm1::Help1Click()
+{
+    platform::ShowMessage(InstructionsText);
+}
+
+void TForm1::Close1Click()
+{
+    if (platform::Confirm(u"Are you sure you want to exit?"_s))
+        QCoreApplication::exit(0);
+}
+
+void TForm1::ShowResultPhase()
+{
+    const std::initializer_list<QWidget *> quizControls{m_ui->Edit1,  m_ui->Panel1, m_ui->Label1,
+                                                        m_ui->Label2, m_ui->Label3, m_ui->Label4};
+    for (QWidget *control : quizControls)
+        control->hide();
+    m_report.AddFinalScore(m_quiz.Score(), m_quiz.QuestionCount());
+    const std::initializer_list<QWidget *> resultControls{m_ui->RichEdit1, m_ui->Button1,
+                                                          m_ui->Button2};
+    for (QWidget *control : resultControls)
+        control->show();
+    // The answer field is gone; keys now go to the window, where P and C press the buttons.
+    setFocus();
+}
+
+void TForm1::ShowCurrentQuestion()
+{
+    m_ui->Panel1->setText(FromUtf8(m_quiz.CurrentQuestion()));
+}
+
+// A screen reader on the answer field reads the question and the state of the quiz with it, and
+// hears them again whenever they change.
+void TForm1::DescribeAnswerField()
+{
+    m_ui->Edit1->setAccessibleDescription(
+        QStringList{m_ui->Panel1->text(), m_ui->Label4->text(), m_ui->Label5->text()}.join(u'\n'));
+}

@@ -1,0 +1,677 @@
+#include "ModalDialogs.h"
+#include "QtPrinters.h"
+#include "QuestionGenerator.h"
+#include "Unit1.h"
+
+#include <QAccessible>
+#include <QAccessibleEvent>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using namespace testing_support;
+
+namespace {
+
+const QString Title = u"IF Statement Quiz"_s;
+const QString WelcomeText = u"Welcome to Lessonbay's \n        IF Statement Quiz"_s;
+const QString InstructionsText = u"Enter the variables exactly as they appear in the question;\n"
+                                 "use single spaces between the variables, operators and values.\n"
+                                 "Press ENTER after every answer. Read and answer carefully as\n"
+                                 "you cannot go back to the previous questions again."_s;
+const QString RangeMessage = u"Please enter a number of questions from 1 to 100."_s;
+
+const QStringList QuizControls{u"Label1"_s, u"Label2"_s, u"Label3"_s, u"Label4"_s,
+                               u"Label5"_s, u"Panel1"_s, u"Edit1"_s};
+const QStringList ResultControls{u"Label5"_s, u"RichEdit1"_s, u"Button1"_s, u"Button2"_s};
+
+// The exit code of an event loop that the program did not end.
+constexpr int StillRunning = 42;
+
+// Runs `action` in the application's event loop, where the program runs its handlers, and gives
+// the code the loop ended with: the program's exit code if it was ended within `waitForExit`
+// after the action, StillRunning if not.
+int RunInEventLoop(const std::function<void()> &action, std::chrono::milliseconds waitForExit = 0ms)
+{
+    QObject scope;
+    QTimer::singleShot(0, &scope, [&] {
+        action();
+        QTimer::singleShot(waitForExit, &scope, [] { QCoreApplication::exit(StillRunning); });
+    });
+    return QCoreApplication::exec();
+}
+
+// The answer a pupil who knows the relations gives to a question in the panel.
+QString CorrectAnswer(const QString &question)
+{
+    static const QRegularExpression form(u"^If (\\w+) is (.+) (\\d+)$"_s);
+    const QRegularExpressionMatch match = form.match(question);
+    EXPECT_TRUE(match.hasMatch()) << question.toStdString();
+    for (int relation = 1; relation <= quiz::RelationCount; ++relation) {
+        if (QString::fromUtf8(*quiz::RelationWords(relation)) == match.captured(2))
+            return u"%1 %2 %3"_s.arg(match.captured(1),
+                                     QString::fromUtf8(*quiz::RelationSymbol(relation)),
+                                     match.captured(3));
+    }
+    ADD_FAILURE() << "No relation in " << question.toStdString();
+    return {};
+}
+
+// A fresh main window for each test, and what a pupil does with it.
+class Form1Test : public testing::Test
+{
+protected:
+    template <typename Control = QWidget>
+    Control *Find(const QString &name) const
+    {
+        auto *control = form.findChild<Control *>(name);
+        EXPECT_NE(control, nullptr) << name.toStdString();
+        return control;
+    }
+
+    QLineEdit *Edit1() const { return Find<QLineEdit>(u"Edit1"_s); }
+    QLabel *Label(const QString &name) const { return Find<QLabel>(name); }
+    QString Text(const QString &label) const { return Label(label)->text(); }
+    QString Question() const { return Text(u"Panel1"_s); }
+    QPushButton *Button(const QString &name) const { return Find<QPushButton>(name); }
+    QMenu *PopupMenu1() const { return Find<QMenu>(u"PopupMenu1"_s); }
+
+    // Runs the start-up dialogue with these answers to its dialogs, in order.
+    std::vector<SeenDialog> RunFormCreate(std::vector<Answer> answers)
+    {
+        ModalDialogAnswers dialogs(std::move(answers));
+        form.FormCreate();
+        EXPECT_TRUE(dialogs.AllUsed());
+        return dialogs.Seen();
+    }
+
+    // Starts a quiz of `count` questions for Ann Smith and shows the window.
+    void Start(int count)
+    {
+        RunFormCreate({Press(Qt::Key_Return), Type(u"Ann Smith"_s), Type(QString::number(count)),
+                       Press(Qt::Key_Return)});
+        Show();
+    }
+
+    void Show()
+    {
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+
+    // Types the answer into the field and presses Enter.
+    void Enter(const QString &answer)
+    {
+        QLineEdit *edit = Edit1();
+        edit->clear();
+        QTest::keyClicks(edit, answer);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+
+    // A window manager gives the window back its activation when a dialog over it closes; the
+    // offscreen platform leaves that to the test.
+    void ActivateAgain()
+    {
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+
+    // A key pressed where the keyboard focus is.
+    void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    }
+
+    void EnterCorrectAnswer() { Enter(CorrectAnswer(Question())); }
+
+    void FinishQuiz()
+    {
+        while (Edit1()->isVisible())
+            Enter(QString());
+    }
+
+    QStringList ReportLines() const
+    {
+        const QTextDocument *report = Find<QTextEdit>(u"RichEdit1"_s)->document();
+        QStringList lines;
+        for (QTextBlock block = report->begin(); block.isValid(); block = block.next())
+            lines.append(block.text());
+        return lines;
+    }
+
+    QStringList VisibleControls() const
+    {
+        QStringList visible;
+        for (const QString &name : QuizControls + ResultControls) {
+            if (Find(name)->isVisibleTo(&form) && !visible.contains(name))
+                visible.append(name);
+        }
+        visible.sort();
+        return visible;
+    }
+
+    // A right-click on the control, at its centre; on the window itself, near its corner.
+    void RightClick(QWidget *control)
+    {
+        const QPoint place =
+            control == &form ? QPoint(4, 4) : control->mapTo(&form, control->rect().center());
+        QTest::mouseClick(form.windowHandle(), Qt::RightButton, {}, place);
+    }
+
+    // Picks a command of the popup menu by its access key.
+    void PickFromPopupMenu(QWidget *control, Qt::Key accessKey)
+    {
+        RightClick(control);
+        ASSERT_EQ(QApplication::activePopupWidget(), PopupMenu1());
+        QTest::keyClick(PopupMenu1(), accessKey);
+    }
+
+    TForm1 form;
+};
+
+QStringList Sorted(QStringList names)
+{
+    names.sort();
+    return names;
+}
+
+TEST_F(Form1Test, WindowAsItsFormDescribesIt)
+{
+    EXPECT_EQ(form.windowTitle(), u"Lessonbay : IF statement quiz"_s);
+    EXPECT_EQ(form.size(), QSize(611, 403));
+    EXPECT_EQ(form.minimumSize(), form.maximumSize());
+    const Qt::WindowFlags flags = form.windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+    EXPECT_FALSE(
+        flags
+        & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint | Qt::WindowSystemMenuHint));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE((form.geometry().center() - screen.center()).manhattanLength(), 2);
+
+    const QString sansSerif = QFontInfo(QFont(u"Sans Serif"_s)).family();
+    struct Expected
+    {
+        QString name;
+        QRect geometry; // labels: where they start
+        QString text;
+        int pixelSize;
+        bool bold;
+    };
+    for (const Expected &control :
+         std::vector<Expected>{{u"Label1"_s,
+                                {16, 16, 0, 0},
+                                u"Enter the IF statement condition for the following:"_s,
+                                16,
+                                true},
+                               {u"Panel1"_s, {16, 88, 577, 57}, u"Panel1"_s, 19, false},
+                               {u"Label2"_s, {136, 193, 0, 0}, u"IF"_s, 19, false},
+                               {u"Label3"_s, {448, 192, 0, 0}, u"then"_s, 19, false},
+                               {u"Label4"_s, {17, 378, 0, 0}, u"Remaining questions:"_s, 11, false},
+                               {u"Label5"_s, {504, 379, 0, 0}, u"Score:"_s, 11, false},
+                               {u"Edit1"_s, {168, 189, 273, 36}, QString(), 19, false},
+                               {u"RichEdit1"_s, {16, 48, 577, 305}, u"RichEdit1"_s, 11, false},
+                               {u"Button1"_s, {160, 376, 75, 25}, u"&Print result"_s, 11, false},
+                               {u"Button2"_s, {240, 376, 75, 25}, u"&Close"_s, 11, false}}) {
+        SCOPED_TRACE(control.name.toStdString());
+        QWidget *widget = Find(control.name);
+        if (auto *label = qobject_cast<QLabel *>(widget)) {
+            EXPECT_EQ(label->text(), control.text);
+            EXPECT_EQ(label->textFormat(), Qt::PlainText);
+            EXPECT_GE(label->width(), label->sizeHint().width());
+        } else if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
+            EXPECT_EQ(edit->text(), control.text);
+            EXPECT_FALSE(edit->hasFrame());
+        } else if (auto *report = qobject_cast<QTextEdit *>(widget)) {
+            EXPECT_EQ(report->toPlainText(), control.text);
+            EXPECT_TRUE(report->isReadOnly());
+        } else {
+            EXPECT_EQ(qobject_cast<QPushButton *>(widget)->text(), control.text);
+        }
+        if (control.geometry.isEmpty())
+            EXPECT_EQ(widget->pos(), control.geometry.topLeft());
+        else
+            EXPECT_EQ(widget->geometry(), control.geometry);
+        const QFontInfo font(widget->font());
+        EXPECT_EQ(font.pixelSize(), control.pixelSize);
+        EXPECT_EQ(font.bold(), control.bold);
+        EXPECT_EQ(font.family(), sansSerif);
+    }
+
+    QStringList tabOrder{u"Edit1"_s};
+    for (QWidget *next = Edit1()->nextInFocusChain(); next != Edit1();
+         next = next->nextInFocusChain()) {
+        if (next->focusPolicy() & Qt::TabFocus && next->parentWidget() == &form)
+            tabOrder.append(next->objectName());
+    }
+    EXPECT_EQ(tabOrder, (QStringList{u"Edit1"_s, u"RichEdit1"_s, u"Button1"_s, u"Button2"_s}));
+
+    QStringList menu;
+    for (const QAction *item : PopupMenu1()->actions())
+        menu.append(item->objectName() + u' ' + item->text());
+    EXPECT_EQ(menu, (QStringList{u"Help1 &Help"_s, u"Close1 &Close"_s}));
+}
+
+TEST_F(Form1Test, AccessibleNames)
+{
+    const auto name = [](QObject *object) {
+        return QAccessible::queryAccessibleInterface(object)->text(QAccessible::Name);
+    };
+    EXPECT_EQ(name(&form), u"Lessonbay : IF statement quiz"_s);
+    EXPECT_EQ(name(Edit1()), u"Answer"_s);
+    EXPECT_EQ(name(Find(u"RichEdit1"_s)), u"Result report"_s);
+    EXPECT_EQ(name(Button(u"Button1"_s)), u"Print result"_s);
+    EXPECT_EQ(name(Button(u"Button2"_s)), u"Close"_s);
+    EXPECT_EQ(name(Label(u"Panel1"_s)), u"Panel1"_s);
+    EXPECT_EQ(name(Label(u"Label4"_s)), u"Remaining questions:"_s);
+    QAccessibleInterface *menu = QAccessible::queryAccessibleInterface(PopupMenu1());
+    ASSERT_EQ(menu->childCount(), 2);
+    EXPECT_EQ(menu->child(0)->text(QAccessible::Name), u"Help"_s);
+    EXPECT_EQ(menu->child(1)->text(QAccessible::Name), u"Close"_s);
+}
+
+TEST_F(Form1Test, StartUpDialogueBeforeTheWindowShows)
+{
+    const std::vector<SeenDialog> seen = RunFormCreate(
+        {Press(Qt::Key_Return), Type(u"Ann <b>Smith</b>"_s), Type(u"5"_s), Press(Qt::Key_Return)});
+
+    ASSERT_EQ(seen.size(), 4U);
+    EXPECT_EQ(seen[0].text, WelcomeText);
+    EXPECT_EQ(seen[1].text, u"Enter your name and surname:"_s);
+    EXPECT_EQ(seen[1].fieldText, QString());
+    EXPECT_EQ(seen[2].text, u"Number of questions:"_s);
+    EXPECT_EQ(seen[2].fieldText, u"10"_s);
+    EXPECT_EQ(seen[3].text, InstructionsText);
+    for (const SeenDialog &dialog : seen) {
+        SCOPED_TRACE(dialog.text.toStdString());
+        EXPECT_EQ(dialog.title, Title);
+        EXPECT_EQ(dialog.icon, QMessageBox::NoIcon);
+        EXPECT_EQ(dialog.otherWindows, QStringList());
+    }
+    EXPECT_EQ(seen[0].buttons, QStringList{u"OK"_s});
+    EXPECT_EQ(seen[1].buttons, (QStringList{u"OK"_s, u"Cancel"_s}));
+
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(
+        ReportLines(),
+        (QStringList{u" "_s, u" "_s, u" "_s, u" "_s, u"\tIF STATEMENT QUIZ: Ann <b>Smith</b>"_s,
+                     u" "_s, u"\tQUESTION\tYOUR ANSWER\tASSESSMENT"_s}));
+    EXPECT_FALSE(CorrectAnswer(Question()).isEmpty());
+
+    Show();
+    EXPECT_EQ(QApplication::focusWidget(), Edit1());
+    EXPECT_EQ(VisibleControls(), Sorted(QuizControls));
+    EXPECT_EQ(Text(u"Label4"_s), u"Remaining questions:"_s);
+    EXPECT_EQ(Text(u"Label5"_s), u"Score:"_s);
+
+    for (int answered = 1; answered <= 5; ++answered) {
+        EXPECT_TRUE(Edit1()->isVisible()) << answered;
+        Enter(QString());
+    }
+    EXPECT_EQ(Text(u"Label5"_s), u"Score: 0 out of 5"_s);
+    EXPECT_FALSE(Edit1()->isVisible());
+}
+
+TEST_F(Form1Test, CancelInBothBoxesGivesTenQuestionsForNoName)
+{
+    RunFormCreate({Press(Qt::Key_Return), Press(Qt::Key_Escape), Press(Qt::Key_Escape),
+                   Press(Qt::Key_Return)});
+    Show();
+
+    EXPECT_EQ(ReportLines().value(4), u"\tIF STATEMENT QUIZ: "_s);
+    FinishQuiz();
+    EXPECT_EQ(Text(u"Label5"_s), u"Score: 0 out of 10"_s);
+    EXPECT_EQ(ReportLines().size(), 7 + 10 + 2);
+}
+
+TEST_F(Form1Test, RefusedCountsAreAskedForAgain)
+{
+    const Answer ok = Press(Qt::Key_Return);
+    const std::vector<SeenDialog> seen =
+        RunFormCreate({ok, Type(u"Ann"_s), Type(u"abc"_s), ok, Type(u"0"_s), ok, Type(u"101"_s), ok,
+                       Type(u"-5"_s), ok, Type(u"3 "_s), ok, Type(u"3"_s), ok});
+
+    struct Expected
+    {
+        QString text;
+        QMessageBox::Icon icon;
+    };
+    const QString countPrompt = u"Number of questions:"_s;
+    const std::vector<Expected> expected{
+        {WelcomeText, QMessageBox::NoIcon},
+        {u"Enter your name and surname:"_s, QMessageBox::NoIcon},
+        {countPrompt, QMessageBox::NoIcon},
+        {u"'abc' is not a valid integer value."_s, QMessageBox::Critical},
+        {countPrompt, QMessageBox::NoIcon},
+        {RangeMessage, QMessageBox::NoIcon},
+        {countPrompt, QMessageBox::NoIcon},
+        {RangeMessage, QMessageBox::NoIcon},
+        {countPrompt, QMessageBox::NoIcon},
+        {RangeMessage, QMessageBox::NoIcon},
+        {countPrompt, QMessageBox::NoIcon},
+        {u"'3 ' is not a valid integer value."_s, QMessageBox::Critical},
+        {countPrompt, QMessageBox::NoIcon},
+        {InstructionsText, QMessageBox::NoIcon},
+    };
+    ASSERT_EQ(seen.size(), expected.size());
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(seen[i].title, Title);
+        EXPECT_EQ(seen[i].text, expected[i].text);
+        EXPECT_EQ(seen[i].icon, expected[i].icon);
+    }
+
+    Show();
+    FinishQuiz();
+    EXPECT_EQ(Text(u"Label5"_s), u"Score: 0 out of 3"_s);
+}
+
+TEST_F(Form1Test, LabelsAndReportFollowEachAnswer)
+{
+    Start(10);
+    QStringList questions;
+
+    questions.append(Question());
+    EnterCorrectAnswer();
+    EXPECT_EQ(Text(u"Label4"_s), u"Remaining questions: 9"_s);
+    EXPECT_EQ(Text(u"Label5"_s), u"Score: 1 out of 10"_s);
+    EXPECT_EQ(Edit1()->text(), QString());
+
+    questions.append(Question());
+    const QString wrong = CorrectAnswer(Question()) + u'0';
+    Enter(wrong);
+    EXPECT_EQ(Text(u"Label5"_s), u"Score: 1 out of 10"_s);
+
+    questions.append(Question());
+    const QString spaced = u"  "_s + CorrectAnswer(Question()).replace(u' ', u"   "_s) + u' ';
+    Enter(spaced);
+    EXPECT_EQ(Text(u"Label4"_s), u"Remaining questions: 7"_s);
+    EXPECT_EQ(Text(u"Label5"_s), u"Score: 2 out of 10"_s);
+
+    questions.append(Question());
+    Enter(QString());
+    EXPECT_EQ(Text(u"Label4"_s), u"Remaining questions: 6"_s);
+    EXPECT_EQ(Text(u"Label5"_s), u"Score: 2 out of 10"_s);
+    EXPECT_TRUE(Edit1()->isVisible());
+
+    const QStringList lines = ReportLines();
+    ASSERT_EQ(lines.size(), 7 + 4);
+    EXPECT_EQ(lines[7], u"\t1. %1\t%2\tCORRECT"_s.arg(questions[0], CorrectAnswer(questions[0])));
+    EXPECT_EQ(lines[8], u"\t2. %1\t%2\tINCORRECT"_s.arg(questions[1], wrong));
+    EXPECT_EQ(lines[9], u"\t3. %1\t%2\tCORRECT"_s.arg(questions[2], spaced));
+    EXPECT_EQ(lines[10], u"\t4. %1\t\tINCORRECT"_s.arg(questions[3]));
+}
+
+TEST_F(Form1Test, TheScoreOfTheLongestQuizStaysWhole)
+{
+    Start(quiz::MaxQuestions);
+    while (Edit1()->isVisible())
+        EnterCorrectAnswer();
+    const QLabel *score = Label(u"Label5"_s);
+    EXPECT_EQ(score->text(), u"Score: 100 out of 100"_s);
+    EXPECT_GE(score->width(), score->sizeHint().width());
+    EXPECT_TRUE(form.rect().contains(score->geometry()));
+    EXPECT_EQ(score->y(), 379);
+}
+
+TEST_F(Form1Test, EveryEnterAssessesAndOtherKeysEdit)
+{
+    Start(10);
+    QLineEdit *edit = Edit1();
+    struct Press
+    {
+        const char *what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool autoRepeat;
+    };
+    int remaining = 10;
+    for (const Press &press :
+         std::vector<Press>{{"Enter", Qt::Key_Return, Qt::NoModifier, false},
+                            {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, false},
+                            {"Shift+Enter", Qt::Key_Return, Qt::ShiftModifier, false},
+                            {"Ctrl+Enter", Qt::Key_Return, Qt::ControlModifier, false},
+                            {"Alt+Enter", Qt::Key_Return, Qt::AltModifier, false},
+                            {"Enter held down", Qt::Key_Return, Qt::NoModifier, true}}) {
+        SCOPED_TRACE(press.what);
+        QKeyEvent event(QEvent::KeyPress, press.key, press.modifiers, u"\r"_s, press.autoRepeat);
+        QApplication::sendEvent(edit, &event);
+        EXPECT_EQ(Text(u"Label4"_s), u"Remaining questions: %1"_s.arg(--remaining));
+    }
+
+    QTest::keyClicks(edit, u"abc"_s);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClick(edit, Qt::Key_Home);
+    QTest::keyClick(edit, Qt::Key_Right);
+    QTest::keyClicks(edit, u"x"_s);
+    EXPECT_EQ(edit->text(), u"axb"_s);
+    EXPECT_EQ(Text(u"Label4"_s), u"Remaining questions: %1"_s.arg(remaining));
+}
+
+TEST_F(Form1Test, ResultPhaseAfterTheLastAnswer)
+{
+    Start(2);
+    EnterCorrectAnswer();
+    Enter(u"wrong"_s);
+
+    EXPECT_EQ(VisibleControls(), Sorted(ResultControls));
+    EXPECT_EQ(Text(u"Label5"_s), u"Score: 1 out of 2"_s);
+    const QStringList lines = ReportLines();
+    ASSERT_EQ(lines.size(), 7 + 2 + 2);
+    EXPECT_EQ(lines[9], QString());
+    EXPECT_EQ(lines[10], u'\t' + Text(u"Label5"_s));
+    EXPECT_EQ(QApplication::focusWidget(), &form);
+}
+
+TEST_F(Form1Test, PopupMenuOnRightClickExceptInTheAnswerField)
+{
+    Start(1);
+    const auto opensPopupMenu = [this](QWidget *control) {
+        RightClick(control);
+        QWidget *popup = QApplication::activePopupWidget();
+        if (popup)
+            QTest::keyClick(popup, Qt::Key_Escape);
+        return popup == PopupMenu1();
+    };
+    for (const QString &name : {u"Label1"_s, u"Panel1"_s, u"Label2"_s, u"Label4"_s})
+        EXPECT_TRUE(opensPopupMenu(Find(name))) << name.toStdString();
+    EXPECT_TRUE(opensPopupMenu(&form));
+    EXPECT_FALSE(opensPopupMenu(Edit1()));
+
+    Enter(QString());
+    const auto *report = Find<QTextEdit>(u"RichEdit1"_s);
+    for (QWidget *control : {report->viewport(), static_cast<QWidget *>(Button(u"Button1"_s)),
+                             static_cast<QWidget *>(Label(u"Label5"_s))})
+        EXPECT_TRUE(opensPopupMenu(control)) << control->objectName().toStdString();
+}
+
+TEST_F(Form1Test, HelpReturnsToTheSameQuestion)
+{
+    Start(5);
+    for (int answered = 0; answered < 3; ++answered)
+        Enter(QString());
+    const QString question = Question();
+    QTest::keyClicks(Edit1(), u"iAge >"_s);
+
+    ModalDialogAnswers dialogs({Press(Qt::Key_Return)});
+    PickFromPopupMenu(Label(u"Panel1"_s), Qt::Key_H);
+
+    ASSERT_EQ(dialogs.Seen().size(), 1U);
+    EXPECT_EQ(dialogs.Seen().front().text, InstructionsText);
+    EXPECT_EQ(Question(), question);
+    EXPECT_EQ(Edit1()->text(), u"iAge >"_s);
+    EXPECT_EQ(Text(u"Label4"_s), u"Remaining questions: 2"_s);
+    ActivateAgain();
+    EXPECT_EQ(QApplication::focusWidget(), Edit1());
+}
+
+TEST_F(Form1Test, CloseAnsweredOtherwiseThanYesChangesNothing)
+{
+    Start(5);
+    Enter(QString());
+    const QString question = Question();
+    QTest::keyClicks(Edit1(), u"iAge"_s);
+
+    for (const auto &[way, answer] : std::vector<std::pair<const char *, Answer>>{
+             {"N", testing_support::Press(Qt::Key_N)},
+             {"Esc", testing_support::Press(Qt::Key_Escape)},
+             {"title bar", CloseByTitleBar()}}) {
+        SCOPED_TRACE(way);
+        ModalDialogAnswers dialogs({answer});
+        EXPECT_EQ(RunInEventLoop([&] { PickFromPopupMenu(&form, Qt::Key_C); }), StillRunning);
+        ASSERT_EQ(dialogs.Seen().size(), 1U);
+        EXPECT_EQ(dialogs.Seen().front().title, u"Confirm"_s);
+        EXPECT_EQ(dialogs.Seen().front().text, u"Are you sure you want to exit?"_s);
+        EXPECT_EQ(dialogs.Seen().front().icon, QMessageBox::Question);
+        EXPECT_EQ(dialogs.Seen().front().buttons, (QStringList{u"&Yes"_s, u"&No"_s}));
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(Question(), question);
+        EXPECT_EQ(Edit1()->text(), u"iAge"_s);
+        EXPECT_EQ(Text(u"Label4"_s), u"Remaining questions: 4"_s);
+    }
+}
+
+TEST_F(Form1Test, CloseAnsweredYesEndsTheProgramMidQuiz)
+{
+    Start(5);
+    Enter(QString());
+    ModalDialogAnswers dialogs({testing_support::Press(Qt::Key_Y)});
+    EXPECT_EQ(RunInEventLoop([&] { PickFromPopupMenu(Label(u"Label1"_s), Qt::Key_C); }, 30s), 0);
+    EXPECT_TRUE(dialogs.AllUsed());
+}
+
+// The ways a pupil presses "&Close" in the result phase.
+enum class CloseButtonPress { Click, Key, ShiftedKey };
+
+void PrintTo(CloseButtonPress press, std::ostream *out)
+{
+    switch (press) {
+    case CloseButtonPress::Click:
+        *out << "Click";
+        break;
+    case CloseButtonPress::Key:
+        *out << "Key";
+        break;
+    case CloseButtonPress::ShiftedKey:
+        *out << "ShiftedKey";
+        break;
+    }
+}
+
+class CloseButtonTest : public Form1Test, public testing::WithParamInterface<CloseButtonPress>
+{
+protected:
+    void PressCloseButton()
+    {
+        switch (GetParam()) {
+        case CloseButtonPress::Click:
+            QTest::mouseClick(Button(u"Button2"_s), Qt::LeftButton);
+            break;
+        case CloseButtonPress::Key:
+            PressKey(Qt::Key_C);
+            break;
+        case CloseButtonPress::ShiftedKey:
+            PressKey(Qt::Key_C, Qt::ShiftModifier);
+            break;
+        }
+    }
+};
+
+TEST_P(CloseButtonTest, ThanksThePupilAndEndsTheProgram)
+{
+    Start(1);
+    Enter(QString());
+    ModalDialogAnswers dialogs({testing_support::Press(Qt::Key_Return)});
+    EXPECT_EQ(RunInEventLoop([this] { PressCloseButton(); }, 30s), 0);
+    ASSERT_EQ(dialogs.Seen().size(), 1U);
+    EXPECT_EQ(dialogs.Seen().front().title, Title);
+    EXPECT_EQ(dialogs.Seen().front().text, u"Thank you for using Lessonbay's IF Statement Quiz."_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Form1, CloseButtonTest,
+                         testing::Values(CloseButtonPress::Click, CloseButtonPress::Key,
+                                         CloseButtonPress::ShiftedKey),
+                         [](const testing::TestParamInfo<CloseButtonPress> &press) {
+                             return testing::PrintToString(press.param);
+                         });
+
+TEST_F(Form1Test, ClosingTheWindowFromOutsideEndsTheProgramWithoutAsking)
+{
+    Start(5);
+    ModalDialogAnswers dialogs({});
+    EXPECT_EQ(RunInEventLoop([this] { form.close(); }, 30s), 0);
+    EXPECT_TRUE(dialogs.Seen().empty());
+}
+
+TEST_F(Form1Test, PrintingWithoutADefaultPrinterReportsItAndKeepsTheWindow)
+{
+    // No default queue, and no scheduler to ask for one.
+    qunsetenv("PRINTER");
+    qunsetenv("LPDEST");
+    qputenv("CUPS_SERVER", QDir::temp().filePath(u"no-scheduler-here.sock"_s).toLocal8Bit());
+
+    Start(1);
+    EnterCorrectAnswer();
+    const QStringList report = ReportLines();
+    const QStringList visible = VisibleControls();
+
+    ModalDialogAnswers dialogs(
+        {testing_support::Press(Qt::Key_Return), testing_support::Press(Qt::Key_Return)});
+    PressKey(Qt::Key_P);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.Seen().size() == 1; }, 10000));
+    ActivateAgain();
+    QTest::mouseClick(Button(u"Button1"_s), Qt::LeftButton);
+    EXPECT_TRUE(dialogs.AllUsed());
+
+    for (const SeenDialog &seen : dialogs.Seen()) {
+        EXPECT_EQ(seen.title, Title);
+        EXPECT_EQ(seen.text, u"There is no default printer currently selected."_s);
+        EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    }
+    EXPECT_EQ(ReportLines(), report);
+    EXPECT_EQ(VisibleControls(), visible);
+    EXPECT_EQ(Text(u"Label5"_s), u"Score: 1 out of 1"_s);
+}
+
+// What a screen reader reads of the quiz after each answer. Qt announces the change of a label's
+// text and of the answer field's description by itself, on a platform with an accessibility bridge.
+TEST_F(Form1Test, ScreenReaderReadsTheQuizStateAfterEachAnswer)
+{
+    Start(3);
+    const auto accessible = [](QObject *object, QAccessible::Text text) {
+        return QAccessible::queryAccessibleInterface(object)->text(text);
+    };
+    EXPECT_EQ(accessible(Edit1(), QAccessible::Description),
+              QStringList({Question(), u"Remaining questions:"_s, u"Score:"_s}).join(u'\n'));
+
+    Enter(QString());
+    for (const QString &label : {u"Panel1"_s, u"Label4"_s, u"Label5"_s})
+        EXPECT_EQ(accessible(Label(label), QAccessible::Name), Text(label)) << label.toStdString();
+    EXPECT_EQ(accessible(Label(u"Label4"_s), QAccessible::Name), u"Remaining questions: 2"_s);
+    EXPECT_EQ(accessible(Edit1(), QAccessible::Name), u"Answer"_s);
+    EXPECT_EQ(
+        accessible(Edit1(), QAccessible::Description),
+        QStringList({Question(), u"Remaining questions: 2"_s, u"Score: 0 out of 3"_s}).join(u'\n'));
+}
+
+} // namespace
