@@ -29,7 +29,7 @@ QTextBlockFormat TabStops()
 {
     const qreal pixelsPerPoint = LogicalDpi() / 72.0;
     QList<QTextOption::Tab> tabs;
-    for (const qreal points : {50.0, 200.0, 300.0})
+    for (const qreal points : { 50.0, 200.0, 300.0 })
         tabs.append(QTextOption::Tab(points * pixelsPerPoint, QTextOption::LeftTab));
     QTextBlockFormat format;
     format.setTabPositions(tabs);
@@ -58,8 +58,8 @@ void ResultReport::StartReport(std::string_view name)
     AppendLine(report::HeadingLine);
 }
 
-void ResultReport::AddResultLine(int questionNo, std::string_view question,
-                                 std::string_view typed, std::string_view verdict)
+void ResultReport::AddResultLine(int questionNo, std::string_view question, std::string_view typed,
+                                 std::string_view verdict)
 {
     AppendLine(report::AnswerLine(questionNo, question, typed, verdict));
 }
