@@ -5,7 +5,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test bench clean
+.PHONY: deps configure build run test bench lint clean
 
 deps:
 	@scripts/install-deps
@@ -24,6 +24,10 @@ test: build
 
 bench: build
 	@scripts/run-benchmarks $(BUILD_DIR)
+
+# clang-format, clang-tidy and cppcheck on every source file, with the build's compile commands.
+lint: build
+	@scripts/run-lint $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR)

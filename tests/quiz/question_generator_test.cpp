@@ -127,20 +127,21 @@ TEST(GenerateQuestions, EveryQuestionMatchesItsAnswerOverManyDraws)
             ++numbers[std::stoi(a[3])];
         }
     }
-    const int draws = quizzes * MaxQuestions;
+    const double perChoiceOfSix = quizzes * MaxQuestions / 6.0;
+    const double perNumber = quizzes * MaxQuestions / 100.0;
     ASSERT_EQ(relations.size(), 6u);
     ASSERT_EQ(variables.size(), 6u);
     for (const auto &name : VariableNames)
         EXPECT_TRUE(variables.contains(std::string(name))) << name;
     for (const auto &[symbol, count] : relations)
-        EXPECT_NEAR(count, draws / 6, draws / 6 * 0.15) << symbol;
+        EXPECT_NEAR(count, perChoiceOfSix, perChoiceOfSix * 0.15) << symbol;
     for (const auto &[name, count] : variables)
-        EXPECT_NEAR(count, draws / 6, draws / 6 * 0.15) << name;
+        EXPECT_NEAR(count, perChoiceOfSix, perChoiceOfSix * 0.15) << name;
     ASSERT_EQ(numbers.size(), 100u);
     EXPECT_EQ(numbers.begin()->first, 0);
     EXPECT_EQ(numbers.rbegin()->first, 99);
     for (const auto &[number, count] : numbers)
-        EXPECT_NEAR(count, draws / 100, draws / 100 * 0.25) << number;
+        EXPECT_NEAR(count, perNumber, perNumber * 0.25) << number;
 }
 
 TEST(QuestionText, NumberZeroAndLongestWords)
