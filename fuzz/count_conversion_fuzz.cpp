@@ -61,6 +61,15 @@ std::optional<std::int32_t> ModelValue(std::string_view text)
     return static_cast<std::int32_t>(value);
 }
 
+// The message names the text whole; as it is read as a C string, a NUL shows as U+2400.
+std::string ModelMessage(std::string_view text)
+{
+    std::string shown(text);
+    for (std::size_t nul = shown.find('\0'); nul != std::string::npos; nul = shown.find('\0', nul))
+        shown.replace(nul, 1, "\xE2\x90\x80");
+    return "'" + shown + "' is not a valid integer value.";
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -76,8 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     } catch (const ConversionError &error) {
         if (expected)
             Finding("refused a text the rules accept", text);
-        const std::string message = "'" + std::string(text) + "' is not a valid integer value.";
-        if (std::string_view(error.what()) != message)
+        if (std::string_view(error.what()) != ModelMessage(text))
             Finding("refused with a different message", text);
     }
     return 0;

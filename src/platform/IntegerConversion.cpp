@@ -64,11 +64,25 @@ std::optional<std::int32_t> Parse(std::string_view text)
     return static_cast<std::int32_t>(negative ? -value : value);
 }
 
+// The message is read as a C string, where a NUL character would cut off everything after it:
+// a NUL shows as the symbol for null, U+2400.
+std::string InvalidIntegerMessage(std::string_view text)
+{
+    std::string message = "'";
+    for (const char c : text) {
+        if (c == '\0')
+            message += "\u2400";
+        else
+            message += c;
+    }
+    return message + "' is not a valid integer value.";
+}
+
 } // namespace
 
 std::int32_t TextToInt32(std::string_view text)
 {
     if (const auto value = Parse(text))
         return *value;
-    throw ConversionError("'" + std::string(text) + "' is not a valid integer value.");
+    throw ConversionError(InvalidIntegerMessage(text));
 }

@@ -82,4 +82,16 @@ TEST(TextToInt32, AcceptedAndRefusedForms)
     }
 }
 
+TEST(TextToInt32, MessageNamesATextWithANulCharacterWhole)
+{
+    // The message is read as a C string: a NUL taken over as it is would cut it short.
+    const std::string text("-$9\0$9999", 9);
+    try {
+        const auto result = TextToInt32(text);
+        ADD_FAILURE() << "accepted as " << result;
+    } catch (const ConversionError &error) {
+        EXPECT_STREQ(error.what(), "'-$9\u2400$9999' is not a valid integer value.");
+    }
+}
+
 } // namespace
