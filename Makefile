@@ -1,10 +1,22 @@
 # The two entry points a newcomer needs: `make run` and `make test`.
 # Each installs what is missing first, then configures and builds in build/.
+# `make test SANITIZE=1` does the same with sanitizers, in build-sanitize/.
 
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 CMAKE_OPTIONS ?=
+
+ifeq ($(SANITIZE),1)
+BUILD_DIR := build-sanitize
+CMAKE_OPTIONS += -DSANITIZE=ON
+# A report fails the test that caused it; leaks that Qt's and the system's own libraries keep
+# until exit are listed, with reasons, in the suppression file.
+export ASAN_OPTIONS := detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1
+export LSAN_OPTIONS := suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS := print_stacktrace=1:halt_on_error=1
+endif
+
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
@@ -40,4 +52,4 @@ lint: build
 	@scripts/run-lint $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) $(FUZZ_DIR)
+	rm -rf build build-sanitize $(FUZZ_DIR)
