@@ -19,8 +19,9 @@ endif
 
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
+PREFIX ?= /usr/local
 
-.PHONY: deps configure build run test bench fuzz lint clean
+.PHONY: deps configure build run test bench fuzz lint install clean
 
 deps:
 	@scripts/install-deps
@@ -50,6 +51,10 @@ fuzz: deps
 # clang-format, clang-tidy and cppcheck on every source file, with the build's compile commands.
 lint: build
 	@scripts/run-lint $(BUILD_DIR)
+
+# The program, its menu entry and its icon under PREFIX (bin/, share/applications/, share/icons/).
+install: build
+	@cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 clean:
 	rm -rf build build-sanitize $(FUZZ_DIR)
