@@ -6,6 +6,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 CMAKE_OPTIONS ?=
+MAKEFLAGS += --no-print-directory
 
 ifeq ($(SANITIZE),1)
 BUILD_DIR := build-sanitize
