@@ -26,7 +26,7 @@ std::optional<int> DigitValue(char c, int base)
 // Skips a hexadecimal prefix at the start of `rest`, if there is one, and gives the base.
 int TakeBase(std::string_view &rest)
 {
-    for (const std::string_view prefix : {"$", "x", "X", "0x", "0X"}) {
+    for (const std::string_view prefix : { "$", "x", "X", "0x", "0X" }) {
         if (rest.starts_with(prefix)) {
             rest.remove_prefix(prefix.size());
             return 16;
@@ -49,18 +49,33 @@ std::optional<std::int32_t> Parse(std::string_view text)
         return std::nullopt;
 
     const std::uint64_t limit =
-        negative ? std::uint64_t{1} << 31 : std::numeric_limits<std::int32_t>::max();
+            negative ? std::uint64_t{ 1 } << 31 : std::numeric_limits<std::int32_t>::max();
     std::uint64_t magnitude = 0;
     for (const char c : text) {
         const auto digit = DigitValue(c, base);
         if (!digit)
             return std::nullopt;
-        magnitude = magnitude * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(*digit);
+        magnitude =
+                magnitude * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(*digit);
         if (magnitude > limit)
             return std::nullopt;
     }
     const auto value = static_cast<std::int64_t>(magnitude);
     return static_cast<std::int32_t>(negative ? -value : value);
+}
+
+// The message is read as a C string, where a NUL character would cut off everything after it:
+// a NUL shows as the symbol for null, U+2400.
+std::string InvalidIntegerMessage(std::string_view text)
+{
+    std::string message = "'";
+    for (const char c : text) {
+        if (c == '\0')
+            message += "\u2400";
+        else
+            message += c;
+    }
+    return message + "' is not a valid integer value.";
 }
 
 } // namespace
@@ -69,5 +84,5 @@ std::int32_t TextToInt32(std::string_view text)
 {
     if (const auto value = Parse(text))
         return *value;
-    throw ConversionError("'" + std::string(text) + "' is not a valid integer value.");
+    throw ConversionError(InvalidIntegerMessage(text));
 }

@@ -13,5 +13,6 @@ public:
 
 // Reads a signed 32-bit integer: leading spaces, an optional "+" or "-", then decimal digits,
 // or hexadecimal digits after "$", "x" or "0x" (either case), and nothing after the digits.
-// Any other text throws ConversionError("'TEXT' is not a valid integer value.").
+// Any other text throws ConversionError("'TEXT' is not a valid integer value."), where a NUL
+// character of the text shows as U+2400.
 std::int32_t TextToInt32(std::string_view text);

@@ -12,14 +12,14 @@ struct Relation
     std::string_view symbol;
 };
 
-constexpr std::array<Relation, RelationCount> Relations{{
-    {"equal to", "="},
-    {"smaller than", "<"},
-    {"greater than", ">"},
-    {"smaller than or equal to", "<="},
-    {"greater than or equal to", ">="},
-    {"not equal to", "<>"},
-}};
+constexpr std::array<Relation, RelationCount> Relations{ {
+        { "equal to", "=" },
+        { "smaller than", "<" },
+        { "greater than", ">" },
+        { "smaller than or equal to", "<=" },
+        { "greater than or equal to", ">=" },
+        { "not equal to", "<>" },
+} };
 
 std::optional<Relation> RelationNumbered(int number)
 {
@@ -61,8 +61,9 @@ std::string AnswerText(std::string_view variable, std::string_view symbol, int n
 std::mt19937 ClockSeededRandom()
 {
     const auto ticks = static_cast<std::uint64_t>(
-        std::chrono::high_resolution_clock::now().time_since_epoch().count());
-    std::seed_seq seed{static_cast<std::uint32_t>(ticks), static_cast<std::uint32_t>(ticks >> 32)};
+            std::chrono::high_resolution_clock::now().time_since_epoch().count());
+    std::seed_seq seed{ static_cast<std::uint32_t>(ticks),
+                        static_cast<std::uint32_t>(ticks >> 32) };
     return std::mt19937(seed);
 }
 

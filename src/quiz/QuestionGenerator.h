@@ -55,7 +55,7 @@ template <std::uniform_random_bit_generator Random>
 std::string_view RandomVariable(Random &random)
 {
     return VariableNames[static_cast<std::size_t>(
-        DrawWhole(random, 0, static_cast<int>(VariableNames.size()) - 1))];
+            DrawWhole(random, 0, static_cast<int>(VariableNames.size()) - 1))];
 }
 
 // Draws `count` independent questions: for each, a relation, then a number, then a variable.

@@ -17,7 +17,7 @@ public:
 };
 
 inline constexpr std::string_view QuestionCountRangeMessage =
-    "Please enter a number of questions from 1 to 100.";
+        "Please enter a number of questions from 1 to 100.";
 
 // True for a count a quiz can be opened with: 1 to MaxQuestions.
 bool IsValidQuestionCount(int count);

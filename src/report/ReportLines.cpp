@@ -1,5 +1,8 @@
 #include "ReportLines.h"
 
+#include <algorithm>
+#include <array>
+
 namespace report {
 
 namespace {
@@ -14,10 +17,21 @@ void AppendControlPicture(std::string &text, unsigned char control)
     text.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
 }
 
-// U+2028 LINE SEPARATOR and U+2029 PARAGRAPH SEPARATOR also break a line.
-bool StartsWithUnicodeLineBreak(std::string_view text)
+// Besides the control characters, these break a line: NEL (U+0085), LINE SEPARATOR (U+2028) and
+// PARAGRAPH SEPARATOR (U+2029); and U+FDD0 and U+FDD1, which Qt's text document takes for the
+// start and the end of a frame and so ends the paragraph at.
+constexpr std::array<std::string_view, 5> LineBreaks{
+    "\u0085", "\u2028", "\u2029", "\uFDD0", "\uFDD1",
+};
+
+// The length of the line break `text` starts with, or 0.
+std::size_t LineBreakLength(std::string_view text)
 {
-    return text.starts_with("\u2028") || text.starts_with("\u2029");
+    const auto lineBreak =
+            std::find_if(LineBreaks.begin(), LineBreaks.end(), [text](std::string_view candidate) {
+                return text.starts_with(candidate);
+            });
+    return lineBreak == LineBreaks.end() ? 0 : lineBreak->size();
 }
 
 constexpr std::string_view NewlinePicture = "\u2424";
@@ -33,9 +47,9 @@ std::string OneLine(std::string_view text)
         if (c < 0x20 || c == 0x7F) {
             AppendControlPicture(result, c);
             text.remove_prefix(1);
-        } else if (StartsWithUnicodeLineBreak(text)) {
+        } else if (const std::size_t length = LineBreakLength(text); length > 0) {
             result.append(NewlinePicture);
-            text.remove_prefix(3);
+            text.remove_prefix(length);
         } else {
             result.push_back(text.front());
             text.remove_prefix(1);

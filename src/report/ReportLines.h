@@ -13,7 +13,8 @@ inline constexpr std::string_view SpaceLine = " ";
 inline constexpr std::string_view HeadingLine = "\tQUESTION\tYOUR ANSWER\tASSESSMENT";
 
 // The text with every control character shown as its visible symbol (a tab as U+2409, a line
-// feed as U+240A...), so that text typed by the pupil can neither add a column nor break the line.
+// feed as U+240A...) and every other line break as U+2424, so that text typed by the pupil can
+// neither add a column nor break the line.
 std::string OneLine(std::string_view text);
 
 // "\tIF STATEMENT QUIZ: Ann Smith"

@@ -12,12 +12,12 @@ using namespace quiz;
 TEST(RelationTable, WordsAndSymbolsOfEachRow)
 {
     const std::vector<std::pair<std::string_view, std::string_view>> rows{
-        {"equal to", "="},
-        {"smaller than", "<"},
-        {"greater than", ">"},
-        {"smaller than or equal to", "<="},
-        {"greater than or equal to", ">="},
-        {"not equal to", "<>"},
+        { "equal to", "=" },
+        { "smaller than", "<" },
+        { "greater than", ">" },
+        { "smaller than or equal to", "<=" },
+        { "greater than or equal to", ">=" },
+        { "not equal to", "<>" },
     };
     for (int number = 1; number <= 6; ++number) {
         SCOPED_TRACE(number);
@@ -28,7 +28,7 @@ TEST(RelationTable, WordsAndSymbolsOfEachRow)
 
 TEST(RelationTable, NumbersOutsideTheTableGiveNothing)
 {
-    for (const int number : {0, -1, 7, 1000, std::numeric_limits<int>::min()}) {
+    for (const int number : { 0, -1, 7, 1000, std::numeric_limits<int>::min() }) {
         SCOPED_TRACE(number);
         EXPECT_FALSE(RelationWords(number).has_value());
         EXPECT_FALSE(RelationSymbol(number).has_value());
@@ -45,7 +45,7 @@ TEST(GenerateQuestions, CountOfOneFillsOnlyTheFirstEntry)
 
 TEST(GenerateQuestions, CountOfZeroOrLessGivesNothingAndDrawsNothing)
 {
-    for (const int count : {0, -1, -100}) {
+    for (const int count : { 0, -1, -100 }) {
         std::mt19937 random(1);
         const auto list = GenerateQuestions(count, random);
         EXPECT_TRUE(list.Questions.empty());
@@ -86,12 +86,13 @@ TEST(GenerateQuestions, DrawsRelationThenNumberThenVariable)
     constexpr auto high = ScriptedRandom::max() - 1000;
     // First question: lowest relation, highest number, lowest variable.
     // Second question: highest relation, lowest number, highest variable.
-    ScriptedRandom random({low, high, low, high, low, high});
+    ScriptedRandom random({ low, high, low, high, low, high });
     const auto list = GenerateQuestions(2, random);
     EXPECT_EQ(random.used(), 6u);
-    EXPECT_EQ(list.Questions, (std::vector<std::string>{"If iNum is equal to 99",
-                                                        "If iLines is not equal to 0"}));
-    EXPECT_EQ(list.Answers, (std::vector<std::string>{"iNum = 99", "iLines <> 0"}));
+    EXPECT_EQ(
+            list.Questions,
+            (std::vector<std::string>{ "If iNum is equal to 99", "If iLines is not equal to 0" }));
+    EXPECT_EQ(list.Answers, (std::vector<std::string>{ "iNum = 99", "iLines <> 0" }));
 }
 
 TEST(GenerateQuestions, EveryQuestionMatchesItsAnswerOverManyDraws)
@@ -104,7 +105,7 @@ TEST(GenerateQuestions, EveryQuestionMatchesItsAnswerOverManyDraws)
     std::map<std::string, int> variables;
     std::map<int, int> numbers;
     const std::regex question(
-        R"(If (\w+) is ((?:equal|smaller|greater|not equal)(?: than)?(?: or equal)? to|smaller than|greater than) (0|[1-9][0-9]?))");
+            R"(If (\w+) is ((?:equal|smaller|greater|not equal)(?: than)?(?: or equal)? to|smaller than|greater than) (0|[1-9][0-9]?))");
     const std::regex answer(R"((\w+) (=|<|>|<=|>=|<>) (0|[1-9][0-9]?))");
     for (int quiz = 0; quiz < quizzes; ++quiz) {
         const auto list = GenerateQuestions(MaxQuestions, random);
@@ -126,20 +127,21 @@ TEST(GenerateQuestions, EveryQuestionMatchesItsAnswerOverManyDraws)
             ++numbers[std::stoi(a[3])];
         }
     }
-    const int draws = quizzes * MaxQuestions;
+    const double perChoiceOfSix = quizzes * MaxQuestions / 6.0;
+    const double perNumber = quizzes * MaxQuestions / 100.0;
     ASSERT_EQ(relations.size(), 6u);
     ASSERT_EQ(variables.size(), 6u);
     for (const auto &name : VariableNames)
         EXPECT_TRUE(variables.contains(std::string(name))) << name;
     for (const auto &[symbol, count] : relations)
-        EXPECT_NEAR(count, draws / 6, draws / 6 * 0.15) << symbol;
+        EXPECT_NEAR(count, perChoiceOfSix, perChoiceOfSix * 0.15) << symbol;
     for (const auto &[name, count] : variables)
-        EXPECT_NEAR(count, draws / 6, draws / 6 * 0.15) << name;
+        EXPECT_NEAR(count, perChoiceOfSix, perChoiceOfSix * 0.15) << name;
     ASSERT_EQ(numbers.size(), 100u);
     EXPECT_EQ(numbers.begin()->first, 0);
     EXPECT_EQ(numbers.rbegin()->first, 99);
     for (const auto &[number, count] : numbers)
-        EXPECT_NEAR(count, draws / 100, draws / 100 * 0.25) << number;
+        EXPECT_NEAR(count, perNumber, perNumber * 0.25) << number;
 }
 
 TEST(QuestionText, NumberZeroAndLongestWords)

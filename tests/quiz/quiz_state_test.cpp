@@ -32,7 +32,7 @@ protected:
 
     void Open(int count)
     {
-        Constant random{1000};
+        Constant random{ 1000 };
         state.Open(count, random);
         expected = state.Answers().front();
     }
@@ -52,18 +52,14 @@ TEST_F(KnownQuiz, AssessmentComparesTextWithSpacesRemoved)
     };
     // The same cases as for "iAge >= 57", moved onto this quiz's answer.
     const std::vector<Case> cases{
-        {"iNum = 0", true},
-        {"iNum=0", true},
-        {"iNum  =  0", true},
-        {"   iNum = 0", true},
-        {"iNum = 0   ", true},
-        {"inum = 0", false},    // letter case counts
-        {"iNum = 00", false},   // text, not numbers
-        {"0 = iNum", false},    // no equivalent forms
-        {"iNum == 0", false},
-        {"", false},
-        {"iNum\t= 0", false},   // only spaces are removed
-        {"iNum = 0\n", false},
+        { "iNum = 0", true },    { "iNum=0", true },
+        { "iNum  =  0", true },  { "   iNum = 0", true },
+        { "iNum = 0   ", true }, { "inum = 0", false }, // letter case counts
+        { "iNum = 00", false }, // text, not numbers
+        { "0 = iNum", false }, // no equivalent forms
+        { "iNum == 0", false },  { "", false },
+        { "iNum\t= 0", false }, // only spaces are removed
+        { "iNum = 0\n", false },
     };
     for (const auto &[typed, correct] : cases) {
         SCOPED_TRACE(typed);
@@ -79,7 +75,7 @@ TEST_F(KnownQuiz, AssessmentComparesTextWithSpacesRemoved)
 TEST_F(KnownQuiz, AssessmentAgainstAnOperatorOfTwoCharacters)
 {
     QuizState quiz;
-    Constant random{0xFFFFFFFF - 1000};
+    Constant random{ 0xFFFFFFFF - 1000 };
     quiz.Open(1, random);
     ASSERT_EQ(quiz.Answers().front(), "iLines <> 99");
     EXPECT_TRUE(QuizState(quiz).AssessAnswer("iLines<>99").Correct);
@@ -139,7 +135,7 @@ TEST(QuizState, BeforeOpeningNothingCanBeAnswered)
 TEST(QuizState, OpensOnlyWithACountFromOneToTheMaximum)
 {
     std::mt19937 random(7);
-    for (const int count : {0, -1, -5, MaxQuestions + 1, std::numeric_limits<int>::max()}) {
+    for (const int count : { 0, -1, -5, MaxQuestions + 1, std::numeric_limits<int>::max() }) {
         SCOPED_TRACE(count);
         QuizState state;
         try {
@@ -151,7 +147,7 @@ TEST(QuizState, OpensOnlyWithACountFromOneToTheMaximum)
         EXPECT_EQ(state.QuestionCount(), 0);
         EXPECT_TRUE(state.Questions().empty());
     }
-    for (const int count : {1, 5, MaxQuestions}) {
+    for (const int count : { 1, 5, MaxQuestions }) {
         SCOPED_TRACE(count);
         QuizState state;
         state.Open(count, random);
