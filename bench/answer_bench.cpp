@@ -33,8 +33,8 @@ std::vector<double> TimeEachEnter()
 {
     TForm1 form;
     {
-        ModalDialogAnswers dialogs({Press(Qt::Key_Return), Type(u"Ann Smith"_s),
-                                    Type(QString::number(Questions)), Press(Qt::Key_Return)});
+        ModalDialogAnswers dialogs({ Press(Qt::Key_Return), Type(u"Ann Smith"_s),
+                                     Type(QString::number(Questions)), Press(Qt::Key_Return) });
         form.FormCreate();
     }
     form.show();
@@ -49,7 +49,7 @@ std::vector<double> TimeEachEnter()
         QTest::keyClick(edit, Qt::Key_Return);
         QCoreApplication::processEvents();
         const std::chrono::duration<double, std::micro> elapsed =
-            std::chrono::steady_clock::now() - start;
+                std::chrono::steady_clock::now() - start;
         microseconds.push_back(elapsed.count());
     }
     return microseconds;
@@ -78,8 +78,8 @@ int main(int argc, char *argv[])
     const double atFirst = Median(first);
     std::printf("one Enter in a %d-question quiz, median over %d windows\n", Questions, Windows);
     std::printf("  at question 1:   %8.1f us\n", atFirst);
-    for (const auto &[question, times] : {std::pair{Questions - 1, lastBeforeResult},
-                                          std::pair{Questions, last}}) {
+    for (const auto &[question, times] :
+         { std::pair{ Questions - 1, lastBeforeResult }, std::pair{ Questions, last } }) {
         const double median = Median(times);
         std::printf("  at question %d: %8.1f us, %.2f times question 1\n", question, median,
                     median / atFirst);

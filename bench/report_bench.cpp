@@ -72,7 +72,7 @@ void AppendLineAfter(benchmark::State &state)
         report.StartReport("Ann Smith");
         AddLines(report, before);
         const auto start = std::chrono::steady_clock::now();
-        AddLines(report, {assessments.back()});
+        AddLines(report, { assessments.back() });
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(elapsed.count());
     }

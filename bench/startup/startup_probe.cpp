@@ -31,8 +31,8 @@ long PeakResidentKiB(pid_t pid)
 bool WaitForTopLevelMap(Display *display)
 {
     const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMilliseconds);
-    pollfd connection{ConnectionNumber(display), POLLIN, 0};
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMilliseconds);
+    pollfd connection{ ConnectionNumber(display), POLLIN, 0 };
     for (;;) {
         while (XPending(display)) {
             XEvent event;
@@ -41,7 +41,7 @@ bool WaitForTopLevelMap(Display *display)
                 return true;
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
+                deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0 || poll(&connection, 1, static_cast<int>(left.count())) <= 0)
             return false;
     }
@@ -71,7 +71,7 @@ int main(int argc, char *argv[])
     }
     const bool mapped = WaitForTopLevelMap(display);
     const std::chrono::duration<double, std::milli> elapsed =
-        std::chrono::steady_clock::now() - start;
+            std::chrono::steady_clock::now() - start;
     const long peak = PeakResidentKiB(pid);
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);

@@ -9,7 +9,7 @@ namespace platform {
 
 namespace {
 
-    constexpr int MaxInputLength = 255;
+constexpr int MaxInputLength = 255;
 
 } // namespace
 

@@ -35,7 +35,7 @@ std::unique_ptr<QPrinter> OpenDefaultPrinter()
     if (info.isNull()) {
         // Qt knows only defaults that exist.
         throw PrintError(
-            std::string(IsDefaultNamed() ? InvalidPrinterMessage : NoDefaultPrinterMessage));
+                std::string(IsDefaultNamed() ? InvalidPrinterMessage : NoDefaultPrinterMessage));
     }
     auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     // A printer Qt cannot reach is quietly swapped for another one, or for a PDF file.

@@ -35,7 +35,7 @@ void PrintDocument(const QTextDocument &document, QPrinter &printer)
 {
     const qreal layoutDpi = LayoutDotsPerInch();
     const QSizeF pageSize =
-        printer.pageLayout().paintRect(QPageLayout::Point).size() * LayoutPixelsPerPoint();
+            printer.pageLayout().paintRect(QPageLayout::Point).size() * LayoutPixelsPerPoint();
     const auto pages = PagedCopy(document, pageSize);
 
     // QTextDocument::print would return quietly when the printer cannot start.

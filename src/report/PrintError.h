@@ -12,5 +12,5 @@ public:
 };
 
 inline constexpr std::string_view NoDefaultPrinterMessage =
-    "There is no default printer currently selected";
+        "There is no default printer currently selected";
 inline constexpr std::string_view InvalidPrinterMessage = "Printer selected is not valid";

@@ -19,7 +19,7 @@ constexpr qreal TitlePointSize = 14;
 QTextBlockFormat TabStops()
 {
     QList<QTextOption::Tab> tabs;
-    for (const qreal points : {50.0, 200.0, 300.0})
+    for (const qreal points : { 50.0, 200.0, 300.0 })
         tabs.append(QTextOption::Tab(points * LayoutPixelsPerPoint(), QTextOption::LeftTab));
     QTextBlockFormat format;
     format.setTabPositions(tabs);

@@ -47,7 +47,7 @@ int AskQuestionCount()
 {
     for (;;) {
         const QString text =
-            platform::InputBox(InputCaption, u"Number of questions:"_s, DefaultQuestionCount);
+                platform::InputBox(InputCaption, u"Number of questions:"_s, DefaultQuestionCount);
         std::optional<int> count;
         platform::ReportingErrors([&] { count = TextToInt32(text.toStdString()); });
         if (!count)
@@ -96,10 +96,10 @@ bool IsEnter(const QKeyEvent &event)
 bool PressesAccessKey(const QKeyEvent &event, const QString &caption)
 {
     constexpr Qt::KeyboardModifiers commandModifiers =
-        Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+            Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
     const QKeySequence accessKey = QKeySequence::mnemonic(caption);
     return !(event.modifiers() & commandModifiers) && !accessKey.isEmpty()
-        && accessKey[0].key() == event.key();
+            && accessKey[0].key() == event.key();
 }
 
 } // namespace
@@ -114,7 +114,7 @@ TForm1::TForm1(QWidget *parent)
         place.moveCenter(screen->availableGeometry().center());
         move(place.topLeft());
     }
-    for (QLabel *label : {m_ui->Label1, m_ui->Label2, m_ui->Label3, m_ui->Label4, m_ui->Label5})
+    for (QLabel *label : { m_ui->Label1, m_ui->Label2, m_ui->Label3, m_ui->Label4, m_ui->Label5 })
         SetCaption(label, label->text());
 
     m_ui->Edit1->installEventFilter(this);
@@ -134,7 +134,7 @@ void TForm1::FormCreate()
     m_ui->Button2->hide();
     m_random = quiz::ClockSeededRandom();
     const QString name =
-        platform::InputBox(InputCaption, u"Enter your name and surname:"_s, QString());
+            platform::InputBox(InputCaption, u"Enter your name and surname:"_s, QString());
     const int count = AskQuestionCount();
     platform::ShowMessage(InstructionsText);
     m_report.StartReport(name.toStdString());
@@ -163,7 +163,7 @@ void TForm1::contextMenuEvent(QContextMenuEvent *event)
 
 void TForm1::keyPressEvent(QKeyEvent *event)
 {
-    for (QPushButton *button : {m_ui->Button1, m_ui->Button2}) {
+    for (QPushButton *button : { m_ui->Button1, m_ui->Button2 }) {
         if (button->isVisible() && PressesAccessKey(*event, button->text())) {
             button->animateClick();
             return;
@@ -214,13 +214,13 @@ void TForm1::Close1Click()
 
 void TForm1::ShowResultPhase()
 {
-    const std::initializer_list<QWidget *> quizControls{m_ui->Edit1,  m_ui->Panel1, m_ui->Label1,
-                                                        m_ui->Label2, m_ui->Label3, m_ui->Label4};
+    const std::initializer_list<QWidget *> quizControls{ m_ui->Edit1,  m_ui->Panel1, m_ui->Label1,
+                                                         m_ui->Label2, m_ui->Label3, m_ui->Label4 };
     for (QWidget *control : quizControls)
         control->hide();
     m_report.AddFinalScore(m_quiz.Score(), m_quiz.QuestionCount());
-    const std::initializer_list<QWidget *> resultControls{m_ui->RichEdit1, m_ui->Button1,
-                                                          m_ui->Button2};
+    const std::initializer_list<QWidget *> resultControls{ m_ui->RichEdit1, m_ui->Button1,
+                                                           m_ui->Button2 };
     for (QWidget *control : resultControls)
         control->show();
     // The answer field is gone; keys now go to the window, where P and C press the buttons.
@@ -237,5 +237,6 @@ void TForm1::ShowCurrentQuestion()
 void TForm1::DescribeAnswerField()
 {
     m_ui->Edit1->setAccessibleDescription(
-        QStringList{m_ui->Panel1->text(), m_ui->Label4->text(), m_ui->Label5->text()}.join(u'\n'));
+            QStringList{ m_ui->Panel1->text(), m_ui->Label4->text(), m_ui->Label5->text() }.join(
+                    u'\n'));
 }

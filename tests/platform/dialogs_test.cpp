@@ -30,12 +30,12 @@ TEST(ShowMessage, PlainTextCentredWithOneOkButton)
     const QString text = u"First line\n        second line "_s + Markup;
     QRect place;
     QRect screen;
-    ModalDialogAnswers answers({[&](QWidget &dialog) {
+    ModalDialogAnswers answers({ [&](QWidget &dialog) {
         place = dialog.frameGeometry();
         screen = dialog.screen()->availableGeometry();
         EXPECT_EQ(static_cast<QMessageBox &>(dialog).textFormat(), Qt::PlainText);
         Press(Qt::Key_Return)(dialog);
-    }});
+    } });
     platform::ShowMessage(text);
 
     ASSERT_EQ(answers.Seen().size(), 1U);
@@ -43,19 +43,19 @@ TEST(ShowMessage, PlainTextCentredWithOneOkButton)
     EXPECT_EQ(seen.title, Title);
     EXPECT_EQ(seen.text, text);
     EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
-    EXPECT_EQ(seen.buttons, QStringList{u"OK"_s});
+    EXPECT_EQ(seen.buttons, QStringList{ u"OK"_s });
     EXPECT_LE((place.center() - screen.center()).manhattanLength(), 2);
 }
 
 TEST(ShowMessage, EndsOnEveryWayOut)
 {
     for (const auto &[way, answer] :
-         std::vector<std::pair<const char *, Answer>>{{"Enter", Press(Qt::Key_Return)},
-                                                      {"keypad Enter", Press(Qt::Key_Enter)},
-                                                      {"Esc", Press(Qt::Key_Escape)},
-                                                      {"title bar", CloseByTitleBar()}}) {
+         std::vector<std::pair<const char *, Answer>>{ { "Enter", Press(Qt::Key_Return) },
+                                                       { "keypad Enter", Press(Qt::Key_Enter) },
+                                                       { "Esc", Press(Qt::Key_Escape) },
+                                                       { "title bar", CloseByTitleBar() } }) {
         SCOPED_TRACE(way);
-        ModalDialogAnswers answers({answer});
+        ModalDialogAnswers answers({ answer });
         platform::ShowMessage(u"Hello"_s);
         EXPECT_TRUE(answers.AllUsed());
     }
@@ -72,16 +72,16 @@ TEST(InputBox, GivesTheFieldOnOkAndTheDefaultOtherwise)
 {
     const QString defaultText = u"10"_s;
     for (const InputCase &input :
-         std::vector<InputCase>{{"OK", Type(u"Ann Smith"_s), u"Ann Smith"_s},
-                                {"keypad Enter", Type(u"25"_s, Qt::Key_Enter), u"25"_s},
-                                {"OK on an empty field", Type(QString()), QString()},
-                                {"OK on the default", Press(Qt::Key_Return), defaultText},
-                                {"spaces kept", Type(u"  a  b "_s), u"  a  b "_s},
-                                {"markup kept", Type(Markup), Markup},
-                                {"Cancel by Esc", Type(u"typed"_s, Qt::Key_Escape), defaultText},
-                                {"closed", CloseByTitleBar(), defaultText}}) {
+         std::vector<InputCase>{ { "OK", Type(u"Ann Smith"_s), u"Ann Smith"_s },
+                                 { "keypad Enter", Type(u"25"_s, Qt::Key_Enter), u"25"_s },
+                                 { "OK on an empty field", Type(QString()), QString() },
+                                 { "OK on the default", Press(Qt::Key_Return), defaultText },
+                                 { "spaces kept", Type(u"  a  b "_s), u"  a  b "_s },
+                                 { "markup kept", Type(Markup), Markup },
+                                 { "Cancel by Esc", Type(u"typed"_s, Qt::Key_Escape), defaultText },
+                                 { "closed", CloseByTitleBar(), defaultText } }) {
         SCOPED_TRACE(input.way);
-        ModalDialogAnswers answers({input.answer});
+        ModalDialogAnswers answers({ input.answer });
         EXPECT_EQ(platform::InputBox(Title, u"Number of questions:"_s, defaultText),
                   input.expected);
         EXPECT_TRUE(answers.AllUsed());
@@ -91,7 +91,7 @@ TEST(InputBox, GivesTheFieldOnOkAndTheDefaultOtherwise)
 TEST(InputBox, FieldFilledSelectedFocusedAndLimitedTo255)
 {
     const QString prompt = u"Prompt "_s + Markup;
-    ModalDialogAnswers answers({[&](QWidget &dialog) {
+    ModalDialogAnswers answers({ [&](QWidget &dialog) {
         auto *field = dialog.findChild<QLineEdit *>();
         ASSERT_NE(field, nullptr);
         EXPECT_TRUE(field->hasFocus());
@@ -100,7 +100,7 @@ TEST(InputBox, FieldFilledSelectedFocusedAndLimitedTo255)
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->textFormat(), Qt::PlainText);
         Type(QString(300, u'x'))(dialog);
-    }});
+    } });
     const QString given = platform::InputBox(u"Caption"_s, prompt, u"default text"_s);
 
     EXPECT_EQ(given, QString(255, u'x'));
@@ -109,38 +109,38 @@ TEST(InputBox, FieldFilledSelectedFocusedAndLimitedTo255)
     EXPECT_EQ(seen.title, u"Caption"_s);
     EXPECT_EQ(seen.text, prompt);
     EXPECT_EQ(seen.fieldText, u"default text"_s);
-    EXPECT_EQ(seen.buttons, (QStringList{u"OK"_s, u"Cancel"_s}));
+    EXPECT_EQ(seen.buttons, (QStringList{ u"OK"_s, u"Cancel"_s }));
 }
 
 TEST(Confirm, YesOnlyByYes)
 {
     for (const auto &[way, answer, expected] : std::vector<std::tuple<const char *, Answer, bool>>{
-             {"Enter", Press(Qt::Key_Return), true},
-             {"Y", Press(Qt::Key_Y), true},
-             {"N", Press(Qt::Key_N), false},
-             {"Esc", Press(Qt::Key_Escape), false},
-             {"title bar", CloseByTitleBar(), false}}) {
+                 { "Enter", Press(Qt::Key_Return), true },
+                 { "Y", Press(Qt::Key_Y), true },
+                 { "N", Press(Qt::Key_N), false },
+                 { "Esc", Press(Qt::Key_Escape), false },
+                 { "title bar", CloseByTitleBar(), false } }) {
         SCOPED_TRACE(way);
-        ModalDialogAnswers answers({answer});
+        ModalDialogAnswers answers({ answer });
         EXPECT_EQ(platform::Confirm(u"Are you sure you want to exit?"_s), expected);
         ASSERT_EQ(answers.Seen().size(), 1U);
         const SeenDialog &seen = answers.Seen().front();
         EXPECT_EQ(seen.title, u"Confirm"_s);
         EXPECT_EQ(seen.text, u"Are you sure you want to exit?"_s);
         EXPECT_EQ(seen.icon, QMessageBox::Question);
-        EXPECT_EQ(seen.buttons, (QStringList{u"&Yes"_s, u"&No"_s}));
+        EXPECT_EQ(seen.buttons, (QStringList{ u"&Yes"_s, u"&No"_s }));
     }
 }
 
 TEST(ReportingErrors, ShowsTheErrorAndCarriesOn)
 {
     for (const auto &[message, shown] : std::vector<std::pair<const char *, const char *>>{
-             {"There is no default printer currently selected",
-              "There is no default printer currently selected."},
-             {"'abc' is not a valid integer value.", "'abc' is not a valid integer value."},
-             {"<b>x</b>", "<b>x</b>."}}) {
+                 { "There is no default printer currently selected",
+                   "There is no default printer currently selected." },
+                 { "'abc' is not a valid integer value.", "'abc' is not a valid integer value." },
+                 { "<b>x</b>", "<b>x</b>." } }) {
         SCOPED_TRACE(message);
-        ModalDialogAnswers answers({Press(Qt::Key_Return)});
+        ModalDialogAnswers answers({ Press(Qt::Key_Return) });
         bool afterThrow = false;
         const bool finished = platform::ReportingErrors([&, message = message] {
             throw std::runtime_error(message);
@@ -153,7 +153,7 @@ TEST(ReportingErrors, ShowsTheErrorAndCarriesOn)
         EXPECT_EQ(seen.title, Title);
         EXPECT_EQ(seen.text, QString::fromUtf8(shown));
         EXPECT_EQ(seen.icon, QMessageBox::Critical);
-        EXPECT_EQ(seen.buttons, QStringList{u"OK"_s});
+        EXPECT_EQ(seen.buttons, QStringList{ u"OK"_s });
     }
 }
 

@@ -101,7 +101,7 @@ protected:
     }
 
     QTextDocument document;
-    ResultReport report{&document};
+    ResultReport report{ &document };
 };
 
 using DefaultTestPrinter = Printing;
@@ -153,8 +153,8 @@ TEST_F(DefaultTestPrinter, ColumnsStartAt50And200And300PointsInBold14Points)
     const QFontMetricsF metrics(bold14);
     const qreal pointsPerPixel = 72.0 / metrics.fontDpi();
     const std::vector<std::pair<QString, qreal>> columns{
-        {u"IF"_s, 50},    {u"QUESTION"_s, 50},   {u"YOUR"_s, 200},  {u"2."_s, 50},
-        {u"y<>2"_s, 200}, {u"INCORRECT"_s, 300}, {u"Score:"_s, 50},
+        { u"IF"_s, 50 },    { u"QUESTION"_s, 50 },   { u"YOUR"_s, 200 },  { u"2."_s, 50 },
+        { u"y<>2"_s, 200 }, { u"INCORRECT"_s, 300 }, { u"Score:"_s, 50 },
     };
     for (const auto &[text, points] : columns) {
         SCOPED_TRACE(text.toStdString());
@@ -184,7 +184,7 @@ TEST_F(DefaultTestPrinter, PrintingTwiceGivesTwoIdenticalJobs)
 TEST_F(DefaultTestPrinter, DefaultNamingAMissingQueueIsNotValid)
 {
     WriteShortReport();
-    for (const char *variable : {"PRINTER", "LPDEST"}) {
+    for (const char *variable : { "PRINTER", "LPDEST" }) {
         SCOPED_TRACE(variable);
         const int lastId = LastJobId();
         qputenv(variable, "no-such-queue");

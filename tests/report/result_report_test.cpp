@@ -50,7 +50,7 @@ protected:
     QTextDocument &Document() { return *control.document(); }
 
     QTextEdit control;
-    ResultReport report{control.document()};
+    ResultReport report{ control.document() };
 };
 
 TEST_F(ReportInControl, QuizOfThreeQuestionsGivesItsLinesInOrder)
@@ -80,7 +80,7 @@ TEST_F(ReportInControl, QuizOfThreeQuestionsGivesItsLinesInOrder)
 
 TEST_F(ReportInControl, QuizOfNQuestionsGivesSevenPlusNPlusTwoLines)
 {
-    for (const int count : {1, 10, quiz::MaxQuestions}) {
+    for (const int count : { 1, 10, quiz::MaxQuestions }) {
         SCOPED_TRACE(count);
         std::mt19937 random(static_cast<unsigned>(count));
         quiz::QuizState state;
@@ -122,16 +122,16 @@ TEST_F(ReportInControl, NamesAndAnswersAreShownAsTyped)
         QString shown;
     };
     const std::vector<Case> cases{
-        {"", u""_s},
-        {"  iAge  >  5 ", u"  iAge  >  5 "_s},
-        {"<b>Ann</b> & Co", u"<b>Ann</b> & Co"_s},
-        {"<i>x</i> < 5", u"<i>x</i> < 5"_s},
-        {"&lt;x&gt; &amp;", u"&lt;x&gt; &amp;"_s},
-        {"a\tb", u"a\u2409b"_s},
-        {"a\nb\r\nc", u"a\u240Ab\u240D\u240Ac"_s},
-        {"\x01\x1F\x7F", u"\u2401\u241F\u2421"_s},
-        {"a\u2028b\u2029c", u"a\u2424b\u2424c"_s},
-        {"caf\u00E9 \u00A0x", u"caf\u00E9 \u00A0x"_s},
+        { "", u""_s },
+        { "  iAge  >  5 ", u"  iAge  >  5 "_s },
+        { "<b>Ann</b> & Co", u"<b>Ann</b> & Co"_s },
+        { "<i>x</i> < 5", u"<i>x</i> < 5"_s },
+        { "&lt;x&gt; &amp;", u"&lt;x&gt; &amp;"_s },
+        { "a\tb", u"a\u2409b"_s },
+        { "a\nb\r\nc", u"a\u240Ab\u240D\u240Ac"_s },
+        { "\x01\x1F\x7F", u"\u2401\u241F\u2421"_s },
+        { "a\u2028b\u2029c", u"a\u2424b\u2424c"_s },
+        { "caf\u00E9 \u00A0x", u"caf\u00E9 \u00A0x"_s },
     };
     for (const auto &[typed, shown] : cases) {
         SCOPED_TRACE(shown.toStdString());
@@ -156,7 +156,7 @@ TEST_F(ReportInControl, EveryLineHasTabStopsAt50And200And300Points)
         SCOPED_TRACE(block.blockNumber() + 1);
         const QList<QTextOption::Tab> tabs = block.blockFormat().tabPositions();
         ASSERT_EQ(tabs.size(), 3);
-        const qreal points[] = {50, 200, 300};
+        const qreal points[] = { 50, 200, 300 };
         for (int i = 0; i < 3; ++i) {
             EXPECT_NEAR(tabs[i].position / PixelsPerPoint(), points[i], 0.01);
             EXPECT_EQ(tabs[i].type, QTextOption::LeftTab);
@@ -176,8 +176,9 @@ TEST_F(ReportInControl, ColumnsStartAtTheTabStops)
     const QTextBlock line = Document().lastBlock();
     Document().documentLayout()->documentSize(); // lays the document out
     ASSERT_EQ(line.layout()->lineCount(), 1);
-    const std::vector<std::pair<QString, qreal>> columns{
-        {u"2."_s, 50}, {u"y<>2"_s, 200}, {u"INCORRECT"_s, 300}};
+    const std::vector<std::pair<QString, qreal>> columns{ { u"2."_s, 50 },
+                                                          { u"y<>2"_s, 200 },
+                                                          { u"INCORRECT"_s, 300 } };
     for (const auto &[word, points] : columns) {
         SCOPED_TRACE(word.toStdString());
         const int position = static_cast<int>(line.text().indexOf(word));
@@ -197,7 +198,7 @@ TEST_F(ReportInControl, FormatsAreTheControlsFontThenBold14Points)
     for (QTextBlock block = Document().begin(); block.isValid(); block = block.next()) {
         SCOPED_TRACE(block.blockNumber() + 1);
         // The block's own format sets the height of a line with no text.
-        QList<QTextCharFormat> formats{block.charFormat()};
+        QList<QTextCharFormat> formats{ block.charFormat() };
         for (auto it = block.begin(); !it.atEnd(); ++it)
             formats.append(it.fragment().charFormat());
         for (const QTextCharFormat &format : formats) {

@@ -17,45 +17,45 @@ namespace testing_support {
 
 namespace {
 
-    constexpr auto AnsweredProperty = "answeredByTest";
+constexpr auto AnsweredProperty = "answeredByTest";
 
-    QWidget &FocusedControl(QWidget &dialog)
-    {
-        QWidget *focused = QApplication::focusWidget();
-        return focused && focused->window() == &dialog ? *focused : dialog;
-    }
+QWidget &FocusedControl(QWidget &dialog)
+{
+    QWidget *focused = QApplication::focusWidget();
+    return focused && focused->window() == &dialog ? *focused : dialog;
+}
 
-    QStringList ButtonCaptions(const QWidget &dialog)
-    {
-        QList<QAbstractButton *> buttons = dialog.findChildren<QAbstractButton *>();
-        buttons.removeIf([](const QAbstractButton *button) { return !button->isVisible(); });
-        std::sort(buttons.begin(), buttons.end(), [&](const QWidget *left, const QWidget *right) {
-            return left->mapTo(&dialog, QPoint()).x() < right->mapTo(&dialog, QPoint()).x();
-        });
-        QStringList captions;
-        for (const QAbstractButton *button : buttons)
-            captions.append(button->text());
-        return captions;
-    }
+QStringList ButtonCaptions(const QWidget &dialog)
+{
+    QList<QAbstractButton *> buttons = dialog.findChildren<QAbstractButton *>();
+    buttons.removeIf([](const QAbstractButton *button) { return !button->isVisible(); });
+    std::sort(buttons.begin(), buttons.end(), [&](const QWidget *left, const QWidget *right) {
+        return left->mapTo(&dialog, QPoint()).x() < right->mapTo(&dialog, QPoint()).x();
+    });
+    QStringList captions;
+    for (const QAbstractButton *button : buttons)
+        captions.append(button->text());
+    return captions;
+}
 
-    SeenDialog Describe(QWidget &dialog)
-    {
-        SeenDialog seen;
-        seen.title = dialog.windowTitle();
-        if (const auto *box = qobject_cast<QMessageBox *>(&dialog)) {
-            seen.text = box->text();
-            seen.icon = box->icon();
-        } else if (const auto *input = qobject_cast<QInputDialog *>(&dialog)) {
-            seen.text = input->labelText();
-            seen.fieldText = input->textValue();
-        }
-        seen.buttons = ButtonCaptions(dialog);
-        for (const QWidget *window : QApplication::topLevelWidgets()) {
-            if (window != &dialog && window->isVisible())
-                seen.otherWindows.append(window->windowTitle());
-        }
-        return seen;
+SeenDialog Describe(QWidget &dialog)
+{
+    SeenDialog seen;
+    seen.title = dialog.windowTitle();
+    if (const auto *box = qobject_cast<QMessageBox *>(&dialog)) {
+        seen.text = box->text();
+        seen.icon = box->icon();
+    } else if (const auto *input = qobject_cast<QInputDialog *>(&dialog)) {
+        seen.text = input->labelText();
+        seen.fieldText = input->textValue();
     }
+    seen.buttons = ButtonCaptions(dialog);
+    for (const QWidget *window : QApplication::topLevelWidgets()) {
+        if (window != &dialog && window->isVisible())
+            seen.otherWindows.append(window->windowTitle());
+    }
+    return seen;
+}
 
 } // namespace
 

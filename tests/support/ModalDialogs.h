@@ -17,10 +17,10 @@ namespace testing_support {
 struct SeenDialog
 {
     QString title;
-    QString text;      // the message, or the prompt of an input box
+    QString text; // the message, or the prompt of an input box
     QString fieldText; // an input box's field
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QStringList buttons;      // their captions, from left to right
+    QStringList buttons; // their captions, from left to right
     QStringList otherWindows; // the titles of the other windows then visible
 };
 

@@ -40,8 +40,8 @@ QList<QStringList> IppRows(const QString &testFile, const QStringList &variables
 {
     const QString socket = qEnvironmentVariable("CUPS_SERVER");
     const QString uri = u"ipp://"_s + QString::fromLatin1(QUrl::toPercentEncoding(socket))
-        + u"/printers/"_s + Queue;
-    QStringList arguments{u"-c"_s};
+            + u"/printers/"_s + Queue;
+    QStringList arguments{ u"-c"_s };
     for (const QString &variable : variables)
         arguments << u"-d"_s << variable;
     arguments << uri << QStringLiteral(TEST_SUPPORT_DIR "/") + testFile;
@@ -54,8 +54,8 @@ QList<QStringList> IppRows(const QString &testFile, const QStringList &variables
 
 Job JobAttributes(int id)
 {
-    const QStringList row = IppRows(u"job-attributes.test"_s, {u"job_id=%1"_s.arg(id)}).value(0);
-    return {id, row.value(0), row.value(1)};
+    const QStringList row = IppRows(u"job-attributes.test"_s, { u"job_id=%1"_s.arg(id) }).value(0);
+    return { id, row.value(0), row.value(1) };
 }
 
 bool IsFinished(const QString &state)
@@ -108,7 +108,7 @@ QString PrintedFile()
 std::vector<Word> Words(const QString &pdf)
 {
     std::vector<Word> words;
-    QXmlStreamReader xml(Output(u"pdftotext"_s, {u"-bbox"_s, pdf, u"-"_s}));
+    QXmlStreamReader xml(Output(u"pdftotext"_s, { u"-bbox"_s, pdf, u"-"_s }));
     int page = 0;
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
@@ -121,13 +121,13 @@ std::vector<Word> Words(const QString &pdf)
             };
             const QPointF topLeft(attribute("xMin"_L1), attribute("yMin"_L1));
             const QPointF bottomRight(attribute("xMax"_L1), attribute("yMax"_L1));
-            words.push_back({page, xml.readElementText(), QRectF(topLeft, bottomRight)});
+            words.push_back({ page, xml.readElementText(), QRectF(topLeft, bottomRight) });
         }
     }
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
     std::stable_sort(words.begin(), words.end(), [](const Word &a, const Word &b) {
         return std::tuple(a.Page, qRound(a.Box.top()), a.Box.left())
-            < std::tuple(b.Page, qRound(b.Box.top()), b.Box.left());
+                < std::tuple(b.Page, qRound(b.Box.top()), b.Box.left());
     });
     return words;
 }

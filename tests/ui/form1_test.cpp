@@ -40,9 +40,9 @@ const QString InstructionsText = u"Enter the variables exactly as they appear in
                                  "you cannot go back to the previous questions again."_s;
 const QString RangeMessage = u"Please enter a number of questions from 1 to 100."_s;
 
-const QStringList QuizControls{u"Label1"_s, u"Label2"_s, u"Label3"_s, u"Label4"_s,
-                               u"Label5"_s, u"Panel1"_s, u"Edit1"_s};
-const QStringList ResultControls{u"Label5"_s, u"RichEdit1"_s, u"Button1"_s, u"Button2"_s};
+const QStringList QuizControls{ u"Label1"_s, u"Label2"_s, u"Label3"_s, u"Label4"_s,
+                                u"Label5"_s, u"Panel1"_s, u"Edit1"_s };
+const QStringList ResultControls{ u"Label5"_s, u"RichEdit1"_s, u"Button1"_s, u"Button2"_s };
 
 // The exit code of an event loop that the program did not end.
 constexpr int StillRunning = 42;
@@ -107,8 +107,8 @@ protected:
     // Starts a quiz of `count` questions for Ann Smith and shows the window.
     void Start(int count)
     {
-        RunFormCreate({Press(Qt::Key_Return), Type(u"Ann Smith"_s), Type(QString::number(count)),
-                       Press(Qt::Key_Return)});
+        RunFormCreate({ Press(Qt::Key_Return), Type(u"Ann Smith"_s), Type(QString::number(count)),
+                        Press(Qt::Key_Return) });
         Show();
     }
 
@@ -174,7 +174,7 @@ protected:
     void RightClick(QWidget *control)
     {
         const QPoint place =
-            control == &form ? QPoint(4, 4) : control->mapTo(&form, control->rect().center());
+                control == &form ? QPoint(4, 4) : control->mapTo(&form, control->rect().center());
         QTest::mouseClick(form.windowHandle(), Qt::RightButton, {}, place);
     }
 
@@ -204,8 +204,8 @@ TEST_F(Form1Test, WindowAsItsFormDescribesIt)
     EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
     EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
     EXPECT_FALSE(
-        flags
-        & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint | Qt::WindowSystemMenuHint));
+            flags
+            & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint | Qt::WindowSystemMenuHint));
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_LE((form.geometry().center() - screen.center()).manhattanLength(), 2);
 
@@ -218,21 +218,21 @@ TEST_F(Form1Test, WindowAsItsFormDescribesIt)
         int pixelSize;
         bool bold;
     };
-    for (const Expected &control :
-         std::vector<Expected>{{u"Label1"_s,
-                                {16, 16, 0, 0},
-                                u"Enter the IF statement condition for the following:"_s,
-                                16,
-                                true},
-                               {u"Panel1"_s, {16, 88, 577, 57}, u"Panel1"_s, 19, false},
-                               {u"Label2"_s, {136, 193, 0, 0}, u"IF"_s, 19, false},
-                               {u"Label3"_s, {448, 192, 0, 0}, u"then"_s, 19, false},
-                               {u"Label4"_s, {17, 378, 0, 0}, u"Remaining questions:"_s, 11, false},
-                               {u"Label5"_s, {504, 379, 0, 0}, u"Score:"_s, 11, false},
-                               {u"Edit1"_s, {168, 189, 273, 36}, QString(), 19, false},
-                               {u"RichEdit1"_s, {16, 48, 577, 305}, u"RichEdit1"_s, 11, false},
-                               {u"Button1"_s, {160, 376, 75, 25}, u"&Print result"_s, 11, false},
-                               {u"Button2"_s, {240, 376, 75, 25}, u"&Close"_s, 11, false}}) {
+    for (const Expected &control : std::vector<Expected>{
+                 { u"Label1"_s,
+                   { 16, 16, 0, 0 },
+                   u"Enter the IF statement condition for the following:"_s,
+                   16,
+                   true },
+                 { u"Panel1"_s, { 16, 88, 577, 57 }, u"Panel1"_s, 19, false },
+                 { u"Label2"_s, { 136, 193, 0, 0 }, u"IF"_s, 19, false },
+                 { u"Label3"_s, { 448, 192, 0, 0 }, u"then"_s, 19, false },
+                 { u"Label4"_s, { 17, 378, 0, 0 }, u"Remaining questions:"_s, 11, false },
+                 { u"Label5"_s, { 504, 379, 0, 0 }, u"Score:"_s, 11, false },
+                 { u"Edit1"_s, { 168, 189, 273, 36 }, QString(), 19, false },
+                 { u"RichEdit1"_s, { 16, 48, 577, 305 }, u"RichEdit1"_s, 11, false },
+                 { u"Button1"_s, { 160, 376, 75, 25 }, u"&Print result"_s, 11, false },
+                 { u"Button2"_s, { 240, 376, 75, 25 }, u"&Close"_s, 11, false } }) {
         SCOPED_TRACE(control.name.toStdString());
         QWidget *widget = Find(control.name);
         if (auto *label = qobject_cast<QLabel *>(widget)) {
@@ -258,18 +258,18 @@ TEST_F(Form1Test, WindowAsItsFormDescribesIt)
         EXPECT_EQ(font.family(), sansSerif);
     }
 
-    QStringList tabOrder{u"Edit1"_s};
+    QStringList tabOrder{ u"Edit1"_s };
     for (QWidget *next = Edit1()->nextInFocusChain(); next != Edit1();
          next = next->nextInFocusChain()) {
         if (next->focusPolicy() & Qt::TabFocus && next->parentWidget() == &form)
             tabOrder.append(next->objectName());
     }
-    EXPECT_EQ(tabOrder, (QStringList{u"Edit1"_s, u"RichEdit1"_s, u"Button1"_s, u"Button2"_s}));
+    EXPECT_EQ(tabOrder, (QStringList{ u"Edit1"_s, u"RichEdit1"_s, u"Button1"_s, u"Button2"_s }));
 
     QStringList menu;
     for (const QAction *item : PopupMenu1()->actions())
         menu.append(item->objectName() + u' ' + item->text());
-    EXPECT_EQ(menu, (QStringList{u"Help1 &Help"_s, u"Close1 &Close"_s}));
+    EXPECT_EQ(menu, (QStringList{ u"Help1 &Help"_s, u"Close1 &Close"_s }));
 }
 
 TEST_F(Form1Test, AccessibleNames)
@@ -292,8 +292,9 @@ TEST_F(Form1Test, AccessibleNames)
 
 TEST_F(Form1Test, StartUpDialogueBeforeTheWindowShows)
 {
-    const std::vector<SeenDialog> seen = RunFormCreate(
-        {Press(Qt::Key_Return), Type(u"Ann <b>Smith</b>"_s), Type(u"5"_s), Press(Qt::Key_Return)});
+    const std::vector<SeenDialog> seen =
+            RunFormCreate({ Press(Qt::Key_Return), Type(u"Ann <b>Smith</b>"_s), Type(u"5"_s),
+                            Press(Qt::Key_Return) });
 
     ASSERT_EQ(seen.size(), 4U);
     EXPECT_EQ(seen[0].text, WelcomeText);
@@ -308,14 +309,14 @@ TEST_F(Form1Test, StartUpDialogueBeforeTheWindowShows)
         EXPECT_EQ(dialog.icon, QMessageBox::NoIcon);
         EXPECT_EQ(dialog.otherWindows, QStringList());
     }
-    EXPECT_EQ(seen[0].buttons, QStringList{u"OK"_s});
-    EXPECT_EQ(seen[1].buttons, (QStringList{u"OK"_s, u"Cancel"_s}));
+    EXPECT_EQ(seen[0].buttons, QStringList{ u"OK"_s });
+    EXPECT_EQ(seen[1].buttons, (QStringList{ u"OK"_s, u"Cancel"_s }));
 
     EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(
-        ReportLines(),
-        (QStringList{u" "_s, u" "_s, u" "_s, u" "_s, u"\tIF STATEMENT QUIZ: Ann <b>Smith</b>"_s,
-                     u" "_s, u"\tQUESTION\tYOUR ANSWER\tASSESSMENT"_s}));
+    EXPECT_EQ(ReportLines(),
+              (QStringList{ u" "_s, u" "_s, u" "_s, u" "_s,
+                            u"\tIF STATEMENT QUIZ: Ann <b>Smith</b>"_s, u" "_s,
+                            u"\tQUESTION\tYOUR ANSWER\tASSESSMENT"_s }));
     EXPECT_FALSE(CorrectAnswer(Question()).isEmpty());
 
     Show();
@@ -334,8 +335,8 @@ TEST_F(Form1Test, StartUpDialogueBeforeTheWindowShows)
 
 TEST_F(Form1Test, CancelInBothBoxesGivesTenQuestionsForNoName)
 {
-    RunFormCreate({Press(Qt::Key_Return), Press(Qt::Key_Escape), Press(Qt::Key_Escape),
-                   Press(Qt::Key_Return)});
+    RunFormCreate({ Press(Qt::Key_Return), Press(Qt::Key_Escape), Press(Qt::Key_Escape),
+                    Press(Qt::Key_Return) });
     Show();
 
     EXPECT_EQ(ReportLines().value(4), u"\tIF STATEMENT QUIZ: "_s);
@@ -347,9 +348,9 @@ TEST_F(Form1Test, CancelInBothBoxesGivesTenQuestionsForNoName)
 TEST_F(Form1Test, RefusedCountsAreAskedForAgain)
 {
     const Answer ok = Press(Qt::Key_Return);
-    const std::vector<SeenDialog> seen =
-        RunFormCreate({ok, Type(u"Ann"_s), Type(u"abc"_s), ok, Type(u"0"_s), ok, Type(u"101"_s), ok,
-                       Type(u"-5"_s), ok, Type(u"3 "_s), ok, Type(u"3"_s), ok});
+    const std::vector<SeenDialog> seen = RunFormCreate(
+            { ok, Type(u"Ann"_s), Type(u"abc"_s), ok, Type(u"0"_s), ok, Type(u"101"_s), ok,
+              Type(u"-5"_s), ok, Type(u"3 "_s), ok, Type(u"3"_s), ok });
 
     struct Expected
     {
@@ -358,20 +359,20 @@ TEST_F(Form1Test, RefusedCountsAreAskedForAgain)
     };
     const QString countPrompt = u"Number of questions:"_s;
     const std::vector<Expected> expected{
-        {WelcomeText, QMessageBox::NoIcon},
-        {u"Enter your name and surname:"_s, QMessageBox::NoIcon},
-        {countPrompt, QMessageBox::NoIcon},
-        {u"'abc' is not a valid integer value."_s, QMessageBox::Critical},
-        {countPrompt, QMessageBox::NoIcon},
-        {RangeMessage, QMessageBox::NoIcon},
-        {countPrompt, QMessageBox::NoIcon},
-        {RangeMessage, QMessageBox::NoIcon},
-        {countPrompt, QMessageBox::NoIcon},
-        {RangeMessage, QMessageBox::NoIcon},
-        {countPrompt, QMessageBox::NoIcon},
-        {u"'3 ' is not a valid integer value."_s, QMessageBox::Critical},
-        {countPrompt, QMessageBox::NoIcon},
-        {InstructionsText, QMessageBox::NoIcon},
+        { WelcomeText, QMessageBox::NoIcon },
+        { u"Enter your name and surname:"_s, QMessageBox::NoIcon },
+        { countPrompt, QMessageBox::NoIcon },
+        { u"'abc' is not a valid integer value."_s, QMessageBox::Critical },
+        { countPrompt, QMessageBox::NoIcon },
+        { RangeMessage, QMessageBox::NoIcon },
+        { countPrompt, QMessageBox::NoIcon },
+        { RangeMessage, QMessageBox::NoIcon },
+        { countPrompt, QMessageBox::NoIcon },
+        { RangeMessage, QMessageBox::NoIcon },
+        { countPrompt, QMessageBox::NoIcon },
+        { u"'3 ' is not a valid integer value."_s, QMessageBox::Critical },
+        { countPrompt, QMessageBox::NoIcon },
+        { InstructionsText, QMessageBox::NoIcon },
     };
     ASSERT_EQ(seen.size(), expected.size());
     for (std::size_t i = 0; i < seen.size(); ++i) {
@@ -447,12 +448,12 @@ TEST_F(Form1Test, EveryEnterAssessesAndOtherKeysEdit)
     };
     int remaining = 10;
     for (const Press &press :
-         std::vector<Press>{{"Enter", Qt::Key_Return, Qt::NoModifier, false},
-                            {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, false},
-                            {"Shift+Enter", Qt::Key_Return, Qt::ShiftModifier, false},
-                            {"Ctrl+Enter", Qt::Key_Return, Qt::ControlModifier, false},
-                            {"Alt+Enter", Qt::Key_Return, Qt::AltModifier, false},
-                            {"Enter held down", Qt::Key_Return, Qt::NoModifier, true}}) {
+         std::vector<Press>{ { "Enter", Qt::Key_Return, Qt::NoModifier, false },
+                             { "keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, false },
+                             { "Shift+Enter", Qt::Key_Return, Qt::ShiftModifier, false },
+                             { "Ctrl+Enter", Qt::Key_Return, Qt::ControlModifier, false },
+                             { "Alt+Enter", Qt::Key_Return, Qt::AltModifier, false },
+                             { "Enter held down", Qt::Key_Return, Qt::NoModifier, true } }) {
         SCOPED_TRACE(press.what);
         QKeyEvent event(QEvent::KeyPress, press.key, press.modifiers, u"\r"_s, press.autoRepeat);
         QApplication::sendEvent(edit, &event);
@@ -493,15 +494,15 @@ TEST_F(Form1Test, PopupMenuOnRightClickExceptInTheAnswerField)
             QTest::keyClick(popup, Qt::Key_Escape);
         return popup == PopupMenu1();
     };
-    for (const QString &name : {u"Label1"_s, u"Panel1"_s, u"Label2"_s, u"Label4"_s})
+    for (const QString &name : { u"Label1"_s, u"Panel1"_s, u"Label2"_s, u"Label4"_s })
         EXPECT_TRUE(opensPopupMenu(Find(name))) << name.toStdString();
     EXPECT_TRUE(opensPopupMenu(&form));
     EXPECT_FALSE(opensPopupMenu(Edit1()));
 
     Enter(QString());
     const auto *report = Find<QTextEdit>(u"RichEdit1"_s);
-    for (QWidget *control : {report->viewport(), static_cast<QWidget *>(Button(u"Button1"_s)),
-                             static_cast<QWidget *>(Label(u"Label5"_s))})
+    for (QWidget *control : { report->viewport(), static_cast<QWidget *>(Button(u"Button1"_s)),
+                              static_cast<QWidget *>(Label(u"Label5"_s)) })
         EXPECT_TRUE(opensPopupMenu(control)) << control->objectName().toStdString();
 }
 
@@ -513,7 +514,7 @@ TEST_F(Form1Test, HelpReturnsToTheSameQuestion)
     const QString question = Question();
     QTest::keyClicks(Edit1(), u"iAge >"_s);
 
-    ModalDialogAnswers dialogs({Press(Qt::Key_Return)});
+    ModalDialogAnswers dialogs({ Press(Qt::Key_Return) });
     PickFromPopupMenu(Label(u"Panel1"_s), Qt::Key_H);
 
     ASSERT_EQ(dialogs.Seen().size(), 1U);
@@ -533,17 +534,17 @@ TEST_F(Form1Test, CloseAnsweredOtherwiseThanYesChangesNothing)
     QTest::keyClicks(Edit1(), u"iAge"_s);
 
     for (const auto &[way, answer] : std::vector<std::pair<const char *, Answer>>{
-             {"N", testing_support::Press(Qt::Key_N)},
-             {"Esc", testing_support::Press(Qt::Key_Escape)},
-             {"title bar", CloseByTitleBar()}}) {
+                 { "N", testing_support::Press(Qt::Key_N) },
+                 { "Esc", testing_support::Press(Qt::Key_Escape) },
+                 { "title bar", CloseByTitleBar() } }) {
         SCOPED_TRACE(way);
-        ModalDialogAnswers dialogs({answer});
+        ModalDialogAnswers dialogs({ answer });
         EXPECT_EQ(RunInEventLoop([&] { PickFromPopupMenu(&form, Qt::Key_C); }), StillRunning);
         ASSERT_EQ(dialogs.Seen().size(), 1U);
         EXPECT_EQ(dialogs.Seen().front().title, u"Confirm"_s);
         EXPECT_EQ(dialogs.Seen().front().text, u"Are you sure you want to exit?"_s);
         EXPECT_EQ(dialogs.Seen().front().icon, QMessageBox::Question);
-        EXPECT_EQ(dialogs.Seen().front().buttons, (QStringList{u"&Yes"_s, u"&No"_s}));
+        EXPECT_EQ(dialogs.Seen().front().buttons, (QStringList{ u"&Yes"_s, u"&No"_s }));
         EXPECT_TRUE(form.isVisible());
         EXPECT_EQ(Question(), question);
         EXPECT_EQ(Edit1()->text(), u"iAge"_s);
@@ -555,7 +556,7 @@ TEST_F(Form1Test, CloseAnsweredYesEndsTheProgramMidQuiz)
 {
     Start(5);
     Enter(QString());
-    ModalDialogAnswers dialogs({testing_support::Press(Qt::Key_Y)});
+    ModalDialogAnswers dialogs({ testing_support::Press(Qt::Key_Y) });
     EXPECT_EQ(RunInEventLoop([&] { PickFromPopupMenu(Label(u"Label1"_s), Qt::Key_C); }, 30s), 0);
     EXPECT_TRUE(dialogs.AllUsed());
 }
@@ -601,7 +602,7 @@ TEST_P(CloseButtonTest, ThanksThePupilAndEndsTheProgram)
 {
     Start(1);
     Enter(QString());
-    ModalDialogAnswers dialogs({testing_support::Press(Qt::Key_Return)});
+    ModalDialogAnswers dialogs({ testing_support::Press(Qt::Key_Return) });
     EXPECT_EQ(RunInEventLoop([this] { PressCloseButton(); }, 30s), 0);
     ASSERT_EQ(dialogs.Seen().size(), 1U);
     EXPECT_EQ(dialogs.Seen().front().title, Title);
@@ -636,7 +637,7 @@ TEST_F(Form1Test, PrintingWithoutADefaultPrinterReportsItAndKeepsTheWindow)
     const QStringList visible = VisibleControls();
 
     ModalDialogAnswers dialogs(
-        {testing_support::Press(Qt::Key_Return), testing_support::Press(Qt::Key_Return)});
+            { testing_support::Press(Qt::Key_Return), testing_support::Press(Qt::Key_Return) });
     PressKey(Qt::Key_P);
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.Seen().size() == 1; }, 10000));
     ActivateAgain();
@@ -662,16 +663,16 @@ TEST_F(Form1Test, ScreenReaderReadsTheQuizStateAfterEachAnswer)
         return QAccessible::queryAccessibleInterface(object)->text(text);
     };
     EXPECT_EQ(accessible(Edit1(), QAccessible::Description),
-              QStringList({Question(), u"Remaining questions:"_s, u"Score:"_s}).join(u'\n'));
+              QStringList({ Question(), u"Remaining questions:"_s, u"Score:"_s }).join(u'\n'));
 
     Enter(QString());
-    for (const QString &label : {u"Panel1"_s, u"Label4"_s, u"Label5"_s})
+    for (const QString &label : { u"Panel1"_s, u"Label4"_s, u"Label5"_s })
         EXPECT_EQ(accessible(Label(label), QAccessible::Name), Text(label)) << label.toStdString();
     EXPECT_EQ(accessible(Label(u"Label4"_s), QAccessible::Name), u"Remaining questions: 2"_s);
     EXPECT_EQ(accessible(Edit1(), QAccessible::Name), u"Answer"_s);
-    EXPECT_EQ(
-        accessible(Edit1(), QAccessible::Description),
-        QStringList({Question(), u"Remaining questions: 2"_s, u"Score: 0 out of 3"_s}).join(u'\n'));
+    EXPECT_EQ(accessible(Edit1(), QAccessible::Description),
+              QStringList({ Question(), u"Remaining questions: 2"_s, u"Score: 0 out of 3"_s })
+                      .join(u'\n'));
 }
 
 } // namespace
