@@ -36,6 +36,8 @@ std::vector<double> TimeEachEnter()
         ModalDialogAnswers dialogs({ Press(Qt::Key_Return), Type(u"Ann Smith"_s),
                                      Type(QString::number(Questions)), Press(Qt::Key_Return) });
         form.FormCreate();
+        if (!dialogs.AllUsed())
+            qFatal("The start-up dialogue did not run as expected");
     }
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))

@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QStringList>
 
+#include <algorithm>
 #include <initializer_list>
 #include <optional>
 #include <string_view>
@@ -163,13 +164,14 @@ void TForm1::contextMenuEvent(QContextMenuEvent *event)
 
 void TForm1::keyPressEvent(QKeyEvent *event)
 {
-    for (QPushButton *button : { m_ui->Button1, m_ui->Button2 }) {
-        if (button->isVisible() && PressesAccessKey(*event, button->text())) {
-            button->animateClick();
-            return;
-        }
-    }
-    QWidget::keyPressEvent(event);
+    const std::initializer_list<QPushButton *> buttons{ m_ui->Button1, m_ui->Button2 };
+    const auto pressed = std::find_if(buttons.begin(), buttons.end(), [event](QPushButton *button) {
+        return button->isVisible() && PressesAccessKey(*event, button->text());
+    });
+    if (pressed != buttons.end())
+        (*pressed)->animateClick();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void TForm1::Edit1KeyDown(const QKeyEvent &event)

@@ -90,7 +90,7 @@ Job FinishedJobAfter(int lastId)
             return {};
         }
         if (newer.size() == 1) {
-            const Job job = JobAttributes(newer.front());
+            Job job = JobAttributes(newer.front());
             if (IsFinished(job.State))
                 return job;
         }
