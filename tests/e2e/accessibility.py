@@ -11,7 +11,8 @@ from gi.repository import GLib
 
 from polling import WAIT_SECONDS, wait_until
 
-APPLICATION = "IF Statement Quiz"
+# The title of the application, which is also the caption of its message and input boxes.
+APPLICATION_TITLE = "IF Statement Quiz"
 
 
 def pump(seconds):
@@ -78,7 +79,7 @@ def application():
     # Every read asks the program itself, never a copy kept from earlier events.
     desktop.set_cache_mask(pyatspi.Atspi.Cache.NONE)
     for candidate in desktop:
-        if candidate is not None and candidate.name == APPLICATION:
+        if candidate is not None and candidate.name == APPLICATION_TITLE:
             return candidate
     return None
 
@@ -111,7 +112,7 @@ def describe():
     try:
         program = application()
         if program is None:
-            return f"no application named {APPLICATION!r} on the accessibility bus"
+            return f"no application named {APPLICATION_TITLE!r} on the accessibility bus"
         add(program, 0)
     except GLib.Error as error:
         lines.append(f"(the tree could not be read to its end: {error})")

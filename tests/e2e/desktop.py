@@ -115,6 +115,8 @@ def desktop_session():
         started.append((server, "Xvfb"))
         os.environ["DISPLAY"] = display
         os.environ["XDG_RUNTIME_DIR"] = folder
+        # It would point the program and the driver at the accessibility bus of another desktop.
+        os.environ.pop("AT_SPI_BUS_ADDRESS", None)
         with open(os.path.join(folder, "at-spi.log"), "w") as log:
             launcher = subprocess.Popen([AT_SPI_BUS_LAUNCHER, "--launch-immediately"],
                                         stdin=subprocess.DEVNULL, stdout=log,

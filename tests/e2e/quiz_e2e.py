@@ -153,7 +153,7 @@ def close_from_menu(quiz):
         quiz.open_popup_menu()
         xdotool("mousemove", "0", "0")
         press("c")
-        quiz.answer_message_box(EXIT_QUESTION, key)
+        quiz.answer_message_box(EXIT_QUESTION, key, caption="Confirm")
         step(f"exit confirmation answered {key!r}")
         if key == "n":
             quiz.wait("the answer field to have the keyboard focus again",

@@ -74,14 +74,15 @@ class Quiz:
 
     # Dialogs
 
-    def answer_message_box(self, message, key="Return"):
-        """Waits for the message box with that text to have the keyboard, then presses `key`."""
+    def answer_message_box(self, message, key="Return", caption=a11y.APPLICATION_TITLE):
+        """Waits for the message box with that caption and text to have the keyboard, then
+        presses `key`."""
 
         def box():
-            return a11y.top_level(condition=lambda window: a11y.find(window, "label", message)
+            return a11y.top_level(caption, lambda window: a11y.find(window, "label", message)
                                   and a11y.find(window, "push button", condition=a11y.is_focused))
 
-        self.wait(f"the message box {message!r} with a focused button", box)
+        self.wait(f"the message box {caption!r}: {message!r} with a focused button", box)
         press(key)
 
     def answer_input_box(self, prompt, default, typed):
@@ -89,7 +90,8 @@ class Quiz:
         presses Enter."""
 
         def focused_field():
-            box = a11y.top_level(condition=lambda window: a11y.find(window, "label", prompt))
+            box = a11y.top_level(a11y.APPLICATION_TITLE,
+                                 lambda window: a11y.find(window, "label", prompt))
             return box and a11y.find(box, "text", prompt, a11y.is_focused)
 
         field = self.wait(f"the input box {prompt!r} with its field focused", focused_field)
