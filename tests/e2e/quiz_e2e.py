@@ -121,6 +121,8 @@ def play_whole_quiz(quiz):
     for caption in ("Print result", "Close"):
         check(a11y.find(window, "push button", caption, a11y.is_showing),
               f"no button {caption!r} in the result phase")
+    check(a11y.find(window, "label", f"Score: {score} out of {count}", a11y.is_showing),
+          "the final score is not shown beside the report")
     check(not a11y.find(window, "text", "Answer", a11y.is_showing),
           "the answer field is still shown in the result phase")
     step("result report shown")
