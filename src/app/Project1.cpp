@@ -13,5 +13,8 @@ int main(int argc, char *argv[])
     TForm1 Form1;
     Form1.FormCreate();
     Form1.show();
+    // Without a window manager nothing else gives the window the keyboard once the start-up
+    // dialogs have closed.
+    Form1.activateWindow();
     return QApplication::exec();
 }

@@ -1,6 +1,7 @@
 #include "Confirmation.h"
 
 #include "MessageBox.h"
+#include "ModalDialog.h"
 
 #include <QString>
 
@@ -15,7 +16,7 @@ bool Confirm(const QString &question)
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    return ExecModal(box) == QMessageBox::Yes;
 }
 
 } // namespace platform

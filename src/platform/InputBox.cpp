@@ -1,5 +1,7 @@
 #include "InputBox.h"
 
+#include "ModalDialog.h"
+
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,7 +27,7 @@ QString InputBox(const QString &caption, const QString &prompt, const QString &d
         label->setTextFormat(Qt::PlainText);
     if (auto *field = box.findChild<QLineEdit *>())
         field->setMaxLength(MaxInputLength);
-    if (box.exec() != QDialog::Accepted)
+    if (ExecModal(box) != QDialog::Accepted)
         return defaultText;
     return box.textValue();
 }

@@ -1,6 +1,7 @@
 #include "MessageBox.h"
 
 #include "ApplicationTitle.h"
+#include "ModalDialog.h"
 
 #include <QString>
 
@@ -22,7 +23,7 @@ void ShowOkBox(QMessageBox::Icon icon, const QString &text)
     box.setStandardButtons(QMessageBox::Ok);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
-    box.exec();
+    ExecModal(box);
 }
 
 void ShowMessage(const QString &text)

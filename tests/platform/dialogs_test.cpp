@@ -10,9 +10,11 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QString>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -164,6 +166,28 @@ TEST(ReportingErrors, SilentWhenTheHandlerFinishes)
     EXPECT_TRUE(platform::ReportingErrors([&] { ++runs; }));
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(answers.Seen().empty());
+}
+
+// Without a window manager nothing but the program gives the keyboard back to its window when a
+// dialog closes: every dialog does, to the control that had the focus.
+TEST(ModalDialogs, GiveTheKeyboardBackToTheWindowThatHadIt)
+{
+    QWidget window;
+    QLineEdit field(&window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    field.setFocus();
+    for (const auto &[dialog, open] : std::vector<std::pair<const char *, std::function<void()>>>{
+             {"message box", [] { platform::ShowMessage(u"Hello"_s); }},
+             {"input box", [] { platform::InputBox(Title, u"Name:"_s, QString()); }},
+             {"confirmation", [] { platform::Confirm(u"Are you sure you want to exit?"_s); }}}) {
+        SCOPED_TRACE(dialog);
+        ModalDialogAnswers answers({Press(Qt::Key_Escape)});
+        open();
+        EXPECT_TRUE(answers.AllUsed());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, 10'000));
+        EXPECT_EQ(QApplication::focusWidget(), &field);
+    }
 }
 
 } // namespace

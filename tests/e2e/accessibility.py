@@ -1,0 +1,149 @@
+"""The quiz as a screen reader sees it: its windows, controls, texts and the change events it
+sends, read over the accessibility bus (AT-SPI) with pyatspi. The bus is found on first use,
+through DISPLAY and the session bus (see desktop.py).
+"""
+
+import time
+from dataclasses import dataclass
+
+import pyatspi
+from gi.repository import GLib
+
+from polling import WAIT_SECONDS, wait_until
+
+# The title of the application, which is also the caption of its message and input boxes.
+APPLICATION_TITLE = "IF Statement Quiz"
+
+
+def pump(seconds):
+    """Delivers the events that have arrived, then lets `seconds` pass."""
+    context = GLib.MainContext.default()
+    while context.pending():
+        context.iteration(False)
+    time.sleep(seconds)
+
+
+def wait_for(description, probe, timeout=WAIT_SECONDS):
+    """Polls `probe` while delivering events. Objects vanish while windows open and close: a read
+    that fails on one counts as 'not yet'."""
+
+    def tolerant_probe():
+        try:
+            return probe()
+        except GLib.Error:
+            return None
+
+    return wait_until(description, tolerant_probe, timeout, idle=pump)
+
+
+def role(accessible):
+    return accessible.getRoleName()
+
+
+def text(accessible):
+    return accessible.queryText().getText(0, -1)
+
+
+def is_showing(accessible):
+    return accessible.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def is_focused(accessible):
+    return accessible.getState().contains(pyatspi.STATE_FOCUSED)
+
+
+def extents(accessible):
+    """The accessible's rectangle on the screen: x, y, width, height."""
+    box = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return box.x, box.y, box.width, box.height
+
+
+def descendants(accessible):
+    for child in accessible:
+        if child is not None:
+            yield child
+            yield from descendants(child)
+
+
+def find(root, role_name, name=None, condition=lambda accessible: True):
+    """The first descendant of `root` with that role (and name), for which `condition` holds."""
+    for accessible in descendants(root):
+        if (role(accessible) == role_name and name in (None, accessible.name)
+                and condition(accessible)):
+            return accessible
+    return None
+
+
+def application():
+    desktop = pyatspi.Registry.getDesktop(0)
+    # Every read asks the program itself, never a copy kept from earlier events.
+    desktop.set_cache_mask(pyatspi.Atspi.Cache.NONE)
+    for candidate in desktop:
+        if candidate is not None and candidate.name == APPLICATION_TITLE:
+            return candidate
+    return None
+
+
+def top_level(name=None, condition=lambda window: True):
+    """A showing top-level window of the program (main window or dialog) with that name."""
+    program = application()
+    if program is None:
+        return None
+    for window in program:
+        if (window is not None and name in (None, window.name) and is_showing(window)
+                and condition(window)):
+            return window
+    return None
+
+
+def describe():
+    """The program's accessibility tree as text, for the log of a failed run."""
+    lines = []
+
+    def add(accessible, depth):
+        states = [name for name, state in (("showing", pyatspi.STATE_SHOWING),
+                                           ("focused", pyatspi.STATE_FOCUSED))
+                  if accessible.getState().contains(state)]
+        lines.append(f"{'  ' * depth}{role(accessible)} {accessible.name!r} {' '.join(states)}")
+        for child in accessible:
+            if child is not None:
+                add(child, depth + 1)
+
+    try:
+        program = application()
+        if program is None:
+            return f"no application named {APPLICATION_TITLE!r} on the accessibility bus"
+        add(program, 0)
+    except GLib.Error as error:
+        lines.append(f"(the tree could not be read to its end: {error})")
+    return "\n".join(lines)
+
+
+@dataclass
+class Event:
+    type: str
+    role: str
+    name: str
+    detail: int  # for a state change: 1 set, 0 cleared
+    source: object
+
+
+class Events:
+    """Listens for events of the given types, as a screen reader does, and keeps each."""
+
+    def __init__(self, *types):
+        self.types = types
+        self.heard = []
+        for event_type in types:
+            pyatspi.Registry.registerEventListener(self._on_event, event_type)
+
+    def _on_event(self, event):
+        try:
+            self.heard.append(Event(event.type, role(event.source), event.source.name,
+                                    event.detail1, event.source))
+        except GLib.Error:
+            pass  # its source is gone already: a dialog that closed
+
+    def close(self):
+        for event_type in self.types:
+            pyatspi.Registry.deregisterEventListener(self._on_event, event_type)

@@ -1,0 +1,192 @@
+#!/usr/bin/python3
+"""Plays the built quiz program as a pupil would, in an X server of its own: keys and clicks come
+from outside, and everything the pupil reads is read over the accessibility bus, as a screen
+reader reads it.
+
+    dbus-run-session -- /usr/bin/python3 quiz_e2e.py PROGRAM whole-quiz|close-from-menu
+
+whole-quiz plays a quiz of three questions, prints the result on the test printer that
+CUPS_SERVER points at, and leaves with "&Close"; close-from-menu leaves a quiz of five questions
+in the middle through the popup menu's "&Close".
+"""
+
+import argparse
+import os
+import signal
+import sys
+
+import accessibility as a11y
+import test_printer
+from desktop import desktop_session
+from quiz_program import QUESTION, WINDOW_CAPTION, check, press, running_quiz, xdotool
+
+WELCOME = "Welcome to Lessonbay's \n        IF Statement Quiz"
+INSTRUCTIONS = ("Enter the variables exactly as they appear in the question;\n"
+                "use single spaces between the variables, operators and values.\n"
+                "Press ENTER after every answer. Read and answer carefully as\n"
+                "you cannot go back to the previous questions again.")
+NOTICE = "Thank you for using Lessonbay's IF Statement Quiz."
+EXIT_QUESTION = "Are you sure you want to exit?"
+
+# The words of a relation in a question, and the symbol that stands for it in the answer.
+RELATION_SYMBOLS = {
+    "equal to": "=",
+    "smaller than": "<",
+    "greater than": ">",
+    "smaller than or equal to": "<=",
+    "greater than or equal to": ">=",
+    "not equal to": "<>",
+}
+
+
+def step(message):
+    print(f"- {message}", flush=True)
+
+
+def right_answer(question):
+    """The condition that answers a question, worked out from its words."""
+    match = QUESTION.fullmatch(question)
+    check(match and match[2] in RELATION_SYMBOLS, f"{question!r} is not a question of the quiz")
+    variable, words, number = match.groups()
+    return f"{variable} {RELATION_SYMBOLS[words]} {number}"
+
+
+def reversed_answer(question):
+    """The right condition written the other way round, which does not count."""
+    variable, symbol, number = right_answer(question).split(" ")
+    return f"{number} {symbol} {variable}"
+
+
+def spaced_answer(question):
+    """The right condition with extra spaces before, between and after its parts."""
+    return "  " + "   ".join(right_answer(question).split(" ")) + " "
+
+
+def start(quiz, name, count):
+    """Answers the start-up dialogue from the keyboard, up to the first question."""
+    # From here on keys reach the program through the keyboard focus alone, not because the
+    # pointer happens to be over one of its windows.
+    xdotool("mousemove", "0", "0")
+    quiz.answer_message_box(WELCOME)
+    quiz.answer_input_box("Enter your name and surname:", "", name)
+    quiz.answer_input_box("Number of questions:", "10", str(count))
+    quiz.answer_message_box(INSTRUCTIONS)
+    quiz.wait("the field named 'Answer' to have the keyboard focus", quiz.focused_answer_field)
+    check(quiz.main_window().name == WINDOW_CAPTION, "the window has another caption")
+    step("start-up dialogue answered")
+
+
+def wait_for_status(quiz, remaining, score, count):
+    texts = (f"Remaining questions: {remaining}", f"Score: {score} out of {count}")
+    quiz.wait(f"the status to read {texts}", lambda: quiz.status() == texts)
+    return texts
+
+
+def play_whole_quiz(quiz):
+    name = "Ann <b>Smith</b>"
+    count = 3
+    start(quiz, name, count)
+
+    name_changes = a11y.Events("object:property-change:accessible-name")
+    answer_lines = []
+    score = 0
+    plays = [(reversed_answer, "INCORRECT"), (spaced_answer, "CORRECT"), (right_answer, "CORRECT")]
+    for number, (make_answer, verdict) in enumerate(plays, start=1):
+        question = quiz.wait(f"question {number} in the panel", quiz.question)
+        description = quiz.wait("the answer field to have the keyboard focus",
+                                quiz.focused_answer_field).description
+        check(description.split("\n")[0] == question,
+              f"the answer field is described as {description!r}, without the question")
+        typed = make_answer(question)
+        step(f"question {number}: {question!r}, answering {typed!r}")
+        quiz.answer(typed)
+        score += verdict == "CORRECT"
+        status = wait_for_status(quiz, count - number, score, count)
+        quiz.wait(f"a screen reader to hear the labels change to {status}",
+                  lambda: all(any((event.role, event.name) == ("label", text)
+                                  for event in name_changes.heard) for text in status))
+        answer_lines.append(f"\t{number}. {question}\t{typed}\t{verdict}")
+    name_changes.close()
+
+    # The keys P and C go to the window itself once the answer field has gone.
+    window = quiz.wait("the window to have the keyboard focus in the result phase",
+                       quiz.focused_window)
+    report = a11y.find(window, "text", "Result report", a11y.is_showing)
+    check(report, "no result report shown")
+    expected = [" "] * 4 + [f"\tIF STATEMENT QUIZ: {name}", " ",
+                            "\tQUESTION\tYOUR ANSWER\tASSESSMENT", *answer_lines,
+                            "", f"\tScore: {score} out of {count}"]
+    shown = a11y.text(report).split("\n")
+    check(shown == expected, f"the report reads {shown!r}, not {expected!r}")
+    for caption in ("Print result", "Close"):
+        check(a11y.find(window, "push button", caption, a11y.is_showing),
+              f"no button {caption!r} in the result phase")
+    check(a11y.find(window, "label", f"Score: {score} out of {count}", a11y.is_showing),
+          "the final score is not shown beside the report")
+    check(not a11y.find(window, "text", "Answer", a11y.is_showing),
+          "the answer field is still shown in the result phase")
+    step("result report shown")
+
+    last_job = test_printer.last_job_id()
+    press("p")
+    job = test_printer.finished_job_after(last_job)
+    check(job.state == "completed" and job.name == "IF Statement Quiz", f"the print job is {job}")
+    # Printing wraps long lines at the page's width: the words and their order are what count.
+    printed = " ".join(test_printer.printed_words())
+    shown_words = " ".join(" ".join(expected).split())
+    check(printed == shown_words, f"printed {printed!r},\nnot {shown_words!r}")
+    step(f"report printed as job {job.id}")
+
+    press("c")
+    quiz.answer_message_box(NOTICE)
+    code = quiz.exit_code()
+    check(code == 0, f"the program ended with code {code}")
+
+
+def close_from_menu(quiz):
+    count = 5
+    start(quiz, "Bo Peep", count)
+    quiz.answer(right_answer(quiz.wait("question 1 in the panel", quiz.question)))
+    status = wait_for_status(quiz, count - 1, 1, count)
+    question = quiz.wait("question 2 in the panel", quiz.question)
+    step(f"question 1 answered, now at {question!r}")
+
+    for key in ("n", "y"):
+        quiz.open_popup_menu()
+        xdotool("mousemove", "0", "0")
+        press("c")
+        quiz.answer_message_box(EXIT_QUESTION, key, caption="Confirm")
+        step(f"exit confirmation answered {key!r}")
+        if key == "n":
+            quiz.wait("the answer field to have the keyboard focus again",
+                      quiz.focused_answer_field)
+            check(quiz.question() == question and quiz.status() == status,
+                  f"the quiz moved on to {quiz.question()!r}, {quiz.status()}")
+    code = quiz.exit_code()
+    check(code == 0, f"the program ended with code {code}")
+
+
+SCENARIOS = {"whole-quiz": play_whole_quiz, "close-from-menu": close_from_menu}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("program")
+    parser.add_argument("scenario", choices=SCENARIOS)
+    arguments = parser.parse_args()
+    # CTest ends a test that runs out of time with SIGTERM: stop what was started all the same.
+    signal.signal(signal.SIGTERM, lambda signum, frame: sys.exit(128 + signum))
+
+    with desktop_session() as folder, \
+            running_quiz(os.path.abspath(arguments.program), folder) as quiz:
+        try:
+            SCENARIOS[arguments.scenario](quiz)
+        except BaseException:
+            print(f"accessibility tree at the failure:\n{a11y.describe()}", flush=True)
+            raise
+    print(f"{arguments.scenario}: passed")
+
+
+if __name__ == "__main__":
+    main()
