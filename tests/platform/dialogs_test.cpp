@@ -178,14 +178,16 @@ TEST(ModalDialogs, GiveTheKeyboardBackToTheWindowThatHadIt)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     field.setFocus();
     for (const auto &[dialog, open] : std::vector<std::pair<const char *, std::function<void()>>>{
-             {"message box", [] { platform::ShowMessage(u"Hello"_s); }},
-             {"input box", [] { platform::InputBox(Title, u"Name:"_s, QString()); }},
-             {"confirmation", [] { platform::Confirm(u"Are you sure you want to exit?"_s); }}}) {
+                 { "message box", [] { platform::ShowMessage(u"Hello"_s); } },
+                 { "input box", [] { platform::InputBox(Title, u"Name:"_s, QString()); } },
+                 { "confirmation",
+                   [] { platform::Confirm(u"Are you sure you want to exit?"_s); } } }) {
         SCOPED_TRACE(dialog);
-        ModalDialogAnswers answers({Press(Qt::Key_Escape)});
+        ModalDialogAnswers answers({ Press(Qt::Key_Escape) });
         open();
         EXPECT_TRUE(answers.AllUsed());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, 10'000));
+        EXPECT_TRUE(
+                QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, 10'000));
         EXPECT_EQ(QApplication::focusWidget(), &field);
     }
 }
