@@ -123,6 +123,8 @@ TForm1::TForm1(QWidget *parent)
     ConnectHandler(m_ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     ConnectHandler(m_ui->Help1, &QAction::triggered, this, &TForm1::Help1Click);
     ConnectHandler(m_ui->Close1, &QAction::triggered, this, &TForm1::Close1Click);
+    // F1 recalls the instructions from the keyboard, even while the answer field has the focus.
+    addAction(m_ui->Help1);
     m_ui->Edit1->setFocus();
 }
 

@@ -514,16 +514,22 @@ TEST_F(Form1Test, HelpReturnsToTheSameQuestion)
     const QString question = Question();
     QTest::keyClicks(Edit1(), u"iAge >"_s);
 
-    ModalDialogAnswers dialogs({ Press(Qt::Key_Return) });
-    PickFromPopupMenu(Label(u"Panel1"_s), Qt::Key_H);
+    for (const auto &[way, askForHelp] :
+         std::vector<std::pair<const char *, std::function<void()>>>{
+                 { "popup menu", [this] { PickFromPopupMenu(Label(u"Panel1"_s), Qt::Key_H); } },
+                 { "F1 in the answer field", [this] { QTest::keyClick(Edit1(), Qt::Key_F1); } } }) {
+        SCOPED_TRACE(way);
+        ModalDialogAnswers dialogs({ Press(Qt::Key_Return) });
+        askForHelp();
 
-    ASSERT_EQ(dialogs.Seen().size(), 1U);
-    EXPECT_EQ(dialogs.Seen().front().text, InstructionsText);
-    EXPECT_EQ(Question(), question);
-    EXPECT_EQ(Edit1()->text(), u"iAge >"_s);
-    EXPECT_EQ(Text(u"Label4"_s), u"Remaining questions: 2"_s);
-    ActivateAgain();
-    EXPECT_EQ(QApplication::focusWidget(), Edit1());
+        ASSERT_EQ(dialogs.Seen().size(), 1U);
+        EXPECT_EQ(dialogs.Seen().front().text, InstructionsText);
+        EXPECT_EQ(Question(), question);
+        EXPECT_EQ(Edit1()->text(), u"iAge >"_s);
+        EXPECT_EQ(Text(u"Label4"_s), u"Remaining questions: 2"_s);
+        ActivateAgain();
+        EXPECT_EQ(QApplication::focusWidget(), Edit1());
+    }
 }
 
 TEST_F(Form1Test, CloseAnsweredOtherwiseThanYesChangesNothing)
