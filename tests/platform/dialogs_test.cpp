@@ -177,11 +177,12 @@ TEST(ModalDialogs, GiveTheKeyboardBackToTheWindowThatHadIt)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     field.setFocus();
-    for (const auto &[dialog, open] : std::vector<std::pair<const char *, std::function<void()>>>{
-                 { "message box", [] { platform::ShowMessage(u"Hello"_s); } },
-                 { "input box", [] { platform::InputBox(Title, u"Name:"_s, QString()); } },
-                 { "confirmation",
-                   [] { platform::Confirm(u"Are you sure you want to exit?"_s); } } }) {
+    const std::vector<std::pair<const char *, std::function<void()>>> dialogs{
+        { "message box", [] { platform::ShowMessage(u"Hello"_s); } },
+        { "input box", [] { platform::InputBox(Title, u"Name:"_s, QString()); } },
+        { "confirmation", [] { platform::Confirm(u"Are you sure you want to exit?"_s); } },
+    };
+    for (const auto &[dialog, open] : dialogs) {
         SCOPED_TRACE(dialog);
         ModalDialogAnswers answers({ Press(Qt::Key_Escape) });
         open();

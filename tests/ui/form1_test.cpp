@@ -514,10 +514,11 @@ TEST_F(Form1Test, HelpReturnsToTheSameQuestion)
     const QString question = Question();
     QTest::keyClicks(Edit1(), u"iAge >"_s);
 
-    for (const auto &[way, askForHelp] :
-         std::vector<std::pair<const char *, std::function<void()>>>{
-                 { "popup menu", [this] { PickFromPopupMenu(Label(u"Panel1"_s), Qt::Key_H); } },
-                 { "F1 in the answer field", [this] { QTest::keyClick(Edit1(), Qt::Key_F1); } } }) {
+    const std::vector<std::pair<const char *, std::function<void()>>> waysToAskForHelp{
+        { "popup menu", [this] { PickFromPopupMenu(Label(u"Panel1"_s), Qt::Key_H); } },
+        { "F1 in the answer field", [this] { QTest::keyClick(Edit1(), Qt::Key_F1); } },
+    };
+    for (const auto &[way, askForHelp] : waysToAskForHelp) {
         SCOPED_TRACE(way);
         ModalDialogAnswers dialogs({ Press(Qt::Key_Return) });
         askForHelp();
