@@ -6,6 +6,7 @@
 #include "QtPrinters.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 
@@ -214,6 +216,39 @@ TEST(ReportingErrors, ShowsTheErrorAndCarriesOn)
         EXPECT_EQ(seen.icon, QMessageBox::Critical);
         EXPECT_EQ(seen.buttons, QStringList{ u"OK"_s });
     }
+}
+
+// A word too long for the box (a count of 255 digits in the conversion error) is shortened in its
+// middle: the box fits the screen, and the text shows both its ends, quotes included, in full.
+TEST(ReportingErrors, LongWordsAreShortenedInTheMiddle)
+{
+    const QString digits = u"1234567890"_s.repeated(25) + u"12345"_s;
+    const QString message = u"'"_s + digits + u"' is not a valid integer value."_s;
+    QRect box;
+    QRect screen;
+    QString shown;
+    int widestWord = 0;
+    int labelWidth = 0;
+    ModalDialogAnswers answers({ [&](QWidget &dialog) {
+        box = dialog.frameGeometry();
+        screen = dialog.screen()->availableGeometry();
+        const auto *label = dialog.findChild<QLabel *>(u"qt_msgbox_label"_s);
+        ASSERT_NE(label, nullptr);
+        shown = label->text();
+        for (const QString &word : shown.split(u' '))
+            widestWord = std::max(widestWord, label->fontMetrics().horizontalAdvance(word));
+        labelWidth = label->contentsRect().width();
+        Press(Qt::Key_Return)(dialog);
+    } });
+    platform::ReportingErrors([&] { throw std::runtime_error(message.toStdString()); });
+
+    ASSERT_EQ(answers.Seen().size(), 1U);
+    EXPECT_TRUE(screen.contains(box)) << QDebug::toString(box).toStdString();
+    EXPECT_LE(widestWord, labelWidth);
+    EXPECT_TRUE(shown.startsWith(u"'12345"_s)) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(u"2345' is not a valid integer value."_s)) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(u'\u2026'));
+    EXPECT_EQ(answers.Seen().front().text, shown);
 }
 
 TEST(ReportingErrors, SilentWhenTheHandlerFinishes)
