@@ -85,9 +85,10 @@ public:
     std::string Closing() const
     {
         std::string closing;
-        for (auto scope = m_scopes.rbegin(); scope != m_scopes.rend(); ++scope)
-            closing.append(*scope == Scope::Isolate ? PopDirectionalIsolate
-                                                    : PopDirectionalFormatting);
+        std::for_each(m_scopes.rbegin(), m_scopes.rend(), [&closing](Scope scope) {
+            closing.append(scope == Scope::Isolate ? PopDirectionalIsolate
+                                                   : PopDirectionalFormatting);
+        });
         return closing;
     }
 
