@@ -24,17 +24,49 @@ constexpr std::array<QChar::Script, 13> SeparateLetterScripts{
     QChar::Script_Bopomofo,
 };
 
-QChar::Script ScriptAt(QStringView text, qsizetype position)
+char32_t CodePointAt(QStringView text, qsizetype position)
 {
     const QChar first = text[position];
     if (first.isHighSurrogate() && position + 1 < text.size()
         && text[position + 1].isLowSurrogate())
-        return QChar::script(QChar::surrogateToUcs4(first, text[position + 1]));
-    return first.script();
+        return QChar::surrogateToUcs4(first, text[position + 1]);
+    return first.unicode();
 }
 
-// Where the last character (grapheme cluster) of `column` starts, when it can take a format of
-// its own without changing how its neighbour is drawn; otherwise -1.
+// Whether the last character of `column`, starting at `last`, is drawn at its right end: a
+// left-to-right letter, in a column that changes no direction of its own, or any character in a
+// column with nothing right to left. (In a right-to-left run, the last character is drawn
+// leftmost, and room after it would open inside the text.)
+bool EndsAtTheRight(QStringView column, qsizetype last)
+{
+    bool rightToLeft = false;
+    for (const char32_t character : column.toUcs4()) {
+        switch (QChar::direction(character)) {
+        case QChar::DirLRE:
+        case QChar::DirLRO:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirPDF:
+        case QChar::DirLRI:
+        case QChar::DirRLI:
+        case QChar::DirFSI:
+        case QChar::DirPDI:
+            return false;
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirAN:
+            rightToLeft = true;
+            break;
+        default:
+            break;
+        }
+    }
+    return !rightToLeft || QChar::direction(CodePointAt(column, last)) == QChar::DirL;
+}
+
+// Where the last character (grapheme cluster) of `column` starts, when room after it stands
+// between the column and the next one, and it can take a format of its own without changing how
+// its neighbour is drawn; otherwise -1.
 qsizetype SpaceableLastCharacter(QStringView column)
 {
     if (column.isEmpty())
@@ -42,11 +74,13 @@ qsizetype SpaceableLastCharacter(QStringView column)
     QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, column);
     characters.toEnd();
     const qsizetype last = characters.toPreviousBoundary();
+    if (!EndsAtTheRight(column, last))
+        return -1;
     const qsizetype previous = characters.toPreviousBoundary();
     if (previous < 0)
         return last;
-    const QChar::Script script = ScriptAt(column, last);
-    const bool shapedTogether = script == ScriptAt(column, previous)
+    const QChar::Script script = QChar::script(CodePointAt(column, last));
+    const bool shapedTogether = script == QChar::script(CodePointAt(column, previous))
             && std::find(SeparateLetterScripts.begin(), SeparateLetterScripts.end(), script)
                     == SeparateLetterScripts.end();
     return shapedTogether ? -1 : last;

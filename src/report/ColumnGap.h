@@ -12,7 +12,9 @@ inline constexpr double ColumnGapPoints = 4;
 // spacing after it, so that a text ending just short of a tab stop sends the next column on to
 // the following stop instead of touching it. The text itself is inserted as it is.
 //
-// A character that the font shapes together with the one before it (a joined letter of Arabic
-// script, a conjunct of an Indic script) keeps the format of its word, which a format of its own
-// would break: such a column gets no extra spacing.
+// Two kinds of column get no extra spacing: one whose last character is drawn inside it rather
+// than at its right end (right-to-left text, or text that changes direction), where the room
+// would open inside the text; and one whose last character the font shapes together with the one
+// before it (a joined letter of Arabic script, a conjunct of an Indic script), which a format of
+// its own would break.
 void InsertColumns(QTextCursor &cursor, const QString &line, const QTextCharFormat &format);

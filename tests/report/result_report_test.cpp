@@ -225,6 +225,7 @@ TEST_F(ReportInControl, TypedDirectionsStayInTheirColumn)
     control.resize(800, 400);
     control.show();
     Document().documentLayout()->documentSize(); // lays the document out
+    const QFontMetricsF metrics(Document().lastBlock().begin().fragment().charFormat().font());
     for (std::size_t k = 0; k < answers.size(); ++k) {
         const auto &[answer, rightToLeft] = answers[k];
         SCOPED_TRACE(k + 1);
@@ -240,7 +241,12 @@ TEST_F(ReportInControl, TypedDirectionsStayInTheirColumn)
             const std::vector<qreal> typed =
                     CharacterPositions(line, QString::fromStdString(answer));
             EXPECT_TRUE(std::is_sorted(typed.rbegin(), typed.rend() - 1));
-            EXPECT_GT(typed.back(), 200);
+            // The last character, leftmost, stands against the column's start, with no room
+            // added after it. (A joined letter is narrower than QFontMetrics measures it alone.)
+            const QString text = QString::fromStdString(answer);
+            if (text.back().joiningType() == QChar::Joining_None)
+                EXPECT_NEAR(typed.back() - 200,
+                            metrics.horizontalAdvance(text.back()) / PixelsPerPoint(), 0.5);
         }
     }
 }
