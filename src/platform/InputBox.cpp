@@ -1,5 +1,6 @@
 #include "InputBox.h"
 
+#include "CharacterLimit.h"
 #include "ModalDialog.h"
 
 #include <QInputDialog>
@@ -22,11 +23,12 @@ QString InputBox(const QString &caption, const QString &prompt, const QString &d
     box.setInputMode(QInputDialog::TextInput);
     box.setLabelText(prompt);
     box.setTextValue(defaultText);
-    // The dialog has no call of its own for either.
+    // The dialog has no call of its own for either. (QLineEdit::setMaxLength would count UTF-16
+    // units, and cut an emoji in two.)
     if (auto *label = box.findChild<QLabel *>())
         label->setTextFormat(Qt::PlainText);
     if (auto *field = box.findChild<QLineEdit *>())
-        field->setMaxLength(MaxInputLength);
+        field->setValidator(new CharacterLimit(MaxInputLength, field));
     if (ExecModal(box) != QDialog::Accepted)
         return defaultText;
     return box.textValue();

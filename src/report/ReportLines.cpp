@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
+#include <vector>
 
 namespace report {
 
@@ -36,12 +38,72 @@ std::size_t LineBreakLength(std::string_view text)
 
 constexpr std::string_view NewlinePicture = "\u2424";
 
+// The explicit directional formatting characters: the embeddings LRE and RLE, the overrides LRO
+// and RLO, and POP DIRECTIONAL FORMATTING, which ends the last of them; the isolates LRI, RLI and
+// FSI, and POP DIRECTIONAL ISOLATE, which ends the last isolate with everything opened inside it.
+constexpr std::array<std::string_view, 4> EmbeddingsAndOverrides{
+    "\u202A",
+    "\u202B",
+    "\u202D",
+    "\u202E",
+};
+constexpr std::string_view PopDirectionalFormatting = "\u202C";
+constexpr std::array<std::string_view, 3> Isolates{ "\u2066", "\u2067", "\u2068" };
+constexpr std::string_view PopDirectionalIsolate = "\u2069";
+
+template <std::size_t Size>
+bool StartsWithAny(std::string_view text, const std::array<std::string_view, Size> &candidates)
+{
+    return std::any_of(candidates.begin(), candidates.end(),
+                       [text](std::string_view candidate) { return text.starts_with(candidate); });
+}
+
+// What a text leaves open of its embeddings, overrides and isolates, paired the way the Unicode
+// bidirectional algorithm pairs them: a PDF ends an embedding or override only when no isolate
+// was opened after it; a PDI ends the last open isolate and everything opened since.
+class OpenDirectionalScopes
+{
+public:
+    // Takes account of the character `text` starts with.
+    void Read(std::string_view text)
+    {
+        if (StartsWithAny(text, EmbeddingsAndOverrides)) {
+            m_scopes.push_back(Scope::Embedding);
+        } else if (StartsWithAny(text, Isolates)) {
+            m_scopes.push_back(Scope::Isolate);
+        } else if (text.starts_with(PopDirectionalFormatting)) {
+            if (!m_scopes.empty() && m_scopes.back() == Scope::Embedding)
+                m_scopes.pop_back();
+        } else if (text.starts_with(PopDirectionalIsolate)) {
+            const auto isolate = std::find(m_scopes.rbegin(), m_scopes.rend(), Scope::Isolate);
+            m_scopes.erase(isolate == m_scopes.rend() ? m_scopes.end() : std::prev(isolate.base()),
+                           m_scopes.end());
+        }
+    }
+
+    // The characters that end what is open, innermost first.
+    std::string Closing() const
+    {
+        std::string closing;
+        std::for_each(m_scopes.rbegin(), m_scopes.rend(), [&closing](Scope scope) {
+            closing.append(scope == Scope::Isolate ? PopDirectionalIsolate
+                                                   : PopDirectionalFormatting);
+        });
+        return closing;
+    }
+
+private:
+    enum class Scope { Embedding, Isolate };
+    std::vector<Scope> m_scopes;
+};
+
 } // namespace
 
 std::string OneLine(std::string_view text)
 {
     std::string result;
     result.reserve(text.size());
+    OpenDirectionalScopes scopes;
     while (!text.empty()) {
         const auto c = static_cast<unsigned char>(text.front());
         if (c < 0x20 || c == 0x7F) {
@@ -51,11 +113,12 @@ std::string OneLine(std::string_view text)
             result.append(NewlinePicture);
             text.remove_prefix(length);
         } else {
+            scopes.Read(text);
             result.push_back(text.front());
             text.remove_prefix(1);
         }
     }
-    return result;
+    return result + scopes.Closing();
 }
 
 std::string TitleLine(std::string_view name)

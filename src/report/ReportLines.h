@@ -14,7 +14,9 @@ inline constexpr std::string_view HeadingLine = "\tQUESTION\tYOUR ANSWER\tASSESS
 
 // The text with every control character shown as its visible symbol (a tab as U+2409, a line
 // feed as U+240A...) and every other line break as U+2424, so that text typed by the pupil can
-// neither add a column nor break the line.
+// neither add a column nor break the line. Any embedding, override or isolate the text leaves open
+// is ended at its end (by U+202C or U+2069), so that it cannot change the direction or the order
+// of what follows it on the line.
 std::string OneLine(std::string_view text);
 
 // "\tIF STATEMENT QUIZ: Ann Smith"

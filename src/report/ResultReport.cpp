@@ -1,5 +1,6 @@
 #include "ResultReport.h"
 
+#include "ColumnGap.h"
 #include "DefaultPrinter.h"
 #include "DocumentPrinting.h"
 #include "LayoutResolution.h"
@@ -84,8 +85,8 @@ void ResultReport::AppendLine(std::string_view text)
     } else {
         cursor.insertBlock(m_blockFormat, m_format);
     }
-    cursor.insertText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
-                      m_format);
+    InsertColumns(cursor, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
+                  m_format);
 }
 
 void ResultReport::PrintReport() const

@@ -110,10 +110,13 @@ TForm1::TForm1(QWidget *parent)
 {
     // A title bar with the caption alone, on a window of fixed size.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // Centred on the screen's free area. Where the screen is too small for the window, its
+    // top-left corner, with the title and the question, stays on it.
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect place = rect();
-        place.moveCenter(screen->availableGeometry().center());
-        move(place.topLeft());
+        const QRect available = screen->availableGeometry();
+        QRect place = frameGeometry();
+        place.moveCenter(available.center());
+        move(std::max(place.left(), available.left()), std::max(place.top(), available.top()));
     }
     for (QLabel *label : { m_ui->Label1, m_ui->Label2, m_ui->Label3, m_ui->Label4, m_ui->Label5 })
         SetCaption(label, label->text());

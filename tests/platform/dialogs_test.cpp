@@ -6,6 +6,8 @@
 #include "QtPrinters.h"
 
 #include <QApplication>
+#include <QDebug>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 
@@ -114,6 +117,62 @@ TEST(InputBox, FieldFilledSelectedFocusedAndLimitedTo255)
     EXPECT_EQ(seen.buttons, (QStringList{ u"OK"_s, u"Cancel"_s }));
 }
 
+// Types `text` over the selected text of the focused field one code point at a time, each as a
+// key carrying it (as keys come from the keyboard, an emoji included), then presses Enter.
+Answer TypeCodePoints(const QString &text)
+{
+    return [text](QWidget &dialog) {
+        QWidget *field = dialog.focusWidget();
+        ASSERT_NE(field, nullptr);
+        for (const char32_t codePoint : text.toUcs4()) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
+                          QString::fromUcs4(&codePoint, 1));
+            QApplication::sendEvent(field, &key);
+        }
+        QTest::keyClick(field, Qt::Key_Return);
+    };
+}
+
+// Pastes `text` over the selected text of the focused field, then presses Enter.
+Answer Paste(const QString &text)
+{
+    return [text](QWidget &dialog) {
+        auto *field = qobject_cast<QLineEdit *>(dialog.focusWidget());
+        ASSERT_NE(field, nullptr);
+        field->insert(text);
+        QTest::keyClick(field, Qt::Key_Return);
+    };
+}
+
+// The limit counts characters as a reader does, and cuts only between them: an emoji (two UTF-16
+// units), a letter with its accent, an emoji with its skin tone or a family of joined emoji is
+// kept whole, or left out whole.
+TEST(InputBox, LimitCutsOnlyBetweenWholeCharacters)
+{
+    const QString letters254(254, u'a');
+    const QString emoji = u"\U0001F600"_s;
+    const QString family = u"\U0001F468\u200D\U0001F469\u200D\U0001F467"_s;
+    const std::vector<InputCase> cases{
+        { "typed emoji last", TypeCodePoints(letters254 + emoji), letters254 + emoji },
+        { "typed emoji past the limit", TypeCodePoints(letters254 + u'b' + emoji),
+          letters254 + u'b' },
+        { "typed accent", TypeCodePoints(letters254 + u"e\u0301x"_s), letters254 + u"e\u0301"_s },
+        { "typed skin tone", TypeCodePoints(letters254 + u"\U0001F44D\U0001F3FD"_s),
+          letters254 + u"\U0001F44D\U0001F3FD"_s },
+        { "typed family", TypeCodePoints(letters254 + family), letters254 + family },
+        { "pasted emoji", Paste(QString(250, u'a') + emoji.repeated(7)),
+          QString(250, u'a') + emoji.repeated(5) },
+        { "pasted family past the limit", Paste(letters254 + u'b' + family), letters254 + u'b' },
+    };
+    for (const InputCase &input : cases) {
+        SCOPED_TRACE(input.way);
+        ModalDialogAnswers answers({ input.answer });
+        EXPECT_EQ(platform::InputBox(Title, u"Enter your name and surname:"_s, QString()),
+                  input.expected);
+        EXPECT_TRUE(answers.AllUsed());
+    }
+}
+
 TEST(Confirm, YesOnlyByYes)
 {
     for (const auto &[way, answer, expected] : std::vector<std::tuple<const char *, Answer, bool>>{
@@ -157,6 +216,39 @@ TEST(ReportingErrors, ShowsTheErrorAndCarriesOn)
         EXPECT_EQ(seen.icon, QMessageBox::Critical);
         EXPECT_EQ(seen.buttons, QStringList{ u"OK"_s });
     }
+}
+
+// A word too long for the box (a count of 255 digits in the conversion error) is shortened in its
+// middle: the box fits the screen, and the text shows both its ends, quotes included, in full.
+TEST(ReportingErrors, LongWordsAreShortenedInTheMiddle)
+{
+    const QString digits = u"1234567890"_s.repeated(25) + u"12345"_s;
+    const QString message = u"'"_s + digits + u"' is not a valid integer value."_s;
+    QRect box;
+    QRect screen;
+    QString shown;
+    int widestWord = 0;
+    int labelWidth = 0;
+    ModalDialogAnswers answers({ [&](QWidget &dialog) {
+        box = dialog.frameGeometry();
+        screen = dialog.screen()->availableGeometry();
+        const auto *label = dialog.findChild<QLabel *>(u"qt_msgbox_label"_s);
+        ASSERT_NE(label, nullptr);
+        shown = label->text();
+        for (const QString &word : shown.split(u' '))
+            widestWord = std::max(widestWord, label->fontMetrics().horizontalAdvance(word));
+        labelWidth = label->contentsRect().width();
+        Press(Qt::Key_Return)(dialog);
+    } });
+    platform::ReportingErrors([&] { throw std::runtime_error(message.toStdString()); });
+
+    ASSERT_EQ(answers.Seen().size(), 1U);
+    EXPECT_TRUE(screen.contains(box)) << QDebug::toString(box).toStdString();
+    EXPECT_LE(widestWord, labelWidth);
+    EXPECT_TRUE(shown.startsWith(u"'12345"_s)) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(u"2345' is not a valid integer value."_s)) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(u'\u2026'));
+    EXPECT_EQ(answers.Seen().front().text, shown);
 }
 
 TEST(ReportingErrors, SilentWhenTheHandlerFinishes)

@@ -4,6 +4,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -38,11 +40,40 @@ TEST(OneLine, EveryLineBreakShowsAsTheNewlineSymbol)
 // Their neighbours in Unicode, and other text beyond ASCII, stay as they are.
 TEST(OneLine, OtherCharactersStay)
 {
-    for (const std::string_view text :
-         { "\u0084", "\u0086", "\u2027", "\u202A", "\uFDCF", "\uFDD2", "Zoë ≥ 5", "\xE2\x80" }) {
+    for (const std::string_view text : { "\u0084", "\u0086", "\u2027", "\u202A\u202C", "\uFDCF",
+                                         "\uFDD2", "Zoë ≥ 5", "\xE2\x80" }) {
         SCOPED_TRACE(Escaped(text));
         EXPECT_EQ(report::OneLine(text), text);
     }
 }
 
 } // namespace
+
+// What a typed text leaves open of embeddings (U+202A, U+202B), overrides (U+202D, U+202E) and
+// isolates (U+2066 to U+2068) is ended at its end, innermost first, by POP DIRECTIONAL FORMATTING
+// (U+202C) or POP DIRECTIONAL ISOLATE (U+2069), paired as the bidirectional algorithm pairs them.
+// Right-to-left text and what the text ends itself stay as they are.
+TEST(OneLine, DirectionsOpenedByTheTextEndWithIt)
+{
+    const std::vector<std::pair<std::string_view, std::string_view>> cases{
+        { "\u202Eabc", "\u202Eabc\u202C" },
+        { "\u2067abc", "\u2067abc\u2069" },
+        { "\u202B\u2066x\u202A\u202Dy", "\u202B\u2066x\u202A\u202Dy\u202C\u202C\u2069\u202C" },
+        // A PDF does not end an isolate, nor an override opened before the isolate.
+        { "\u202Ea\u2068b\u202C", "\u202Ea\u2068b\u202C\u2069\u202C" },
+        // A PDI ends its isolate and the embeddings opened inside it.
+        { "\u2067a\u202Bb\u202Ec\u2069", "\u2067a\u202Bb\u202Ec\u2069" },
+        { "\u202Ea\u202C", "\u202Ea\u202C" },
+        // Ends with nothing to end are left alone: they end nothing outside the text.
+        { "\u202C\u2069x", "\u202C\u2069x" },
+        { "\u05E9\u05DC\u05D5\u05DD > 5", "\u05E9\u05DC\u05D5\u05DD > 5" },
+        { "\u0633 < \u0661\u0662", "\u0633 < \u0661\u0662" },
+    };
+    for (const auto &[typed, shown] : cases) {
+        SCOPED_TRACE(Escaped(typed));
+        EXPECT_EQ(report::OneLine(typed), shown);
+        EXPECT_EQ(report::AnswerLine(4, "If x is less than 5", typed, "INCORRECT"),
+                  "\t4. If x is less than 5\t" + std::string(shown) + "\tINCORRECT");
+        EXPECT_EQ(report::TitleLine(typed), "\tIF STATEMENT QUIZ: " + std::string(shown));
+    }
+}

@@ -1,5 +1,6 @@
 #include "ResultReport.h"
 
+#include "AnswersNearStops.h"
 #include "QtPrinters.h"
 #include "QuizState.h"
 #include "TestPrinter.h"
@@ -14,6 +15,8 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
+#include <vector>
 
 // Printing the report on the system's default printer, under the conditions CTest sets up: a
 // private CUPS scheduler (tests/support/cups-test-server) named by CUPS_SERVER, with or without a
@@ -163,6 +166,60 @@ TEST_F(DefaultTestPrinter, ColumnsStartAt50And200And300PointsInBold14Points)
         EXPECT_NEAR(word->Box.left() - PrintableAreaLeft, points, 1.5);
         EXPECT_NEAR(word->Box.width(), metrics.horizontalAdvance(text) * pointsPerPixel, 1.5);
     }
+}
+
+// Typed text that opens a direction of its own and leaves it open (a right-to-left override, a
+// right-to-left isolate) changes nothing past its own column on paper either: every verdict reads
+// left to right at 300 points.
+TEST_F(DefaultTestPrinter, TypedDirectionsStayInTheirColumn)
+{
+    report.StartReport("\u202EAnn");
+    for (const std::string &answer : { "\u202Eabc", "\u2067xyz", "\u05E9\u05DC\u05D5\u05DD" })
+        report.AddResultLine(1, "If x < 5", answer, "INCORRECT");
+
+    ASSERT_EQ(Print().State, u"completed"_s);
+    const std::vector<Word> words = Words(PrintedFile());
+    // In reading order on paper: each typed text as its directions draw it (a glyph drawn right to
+    // left reads as a word of its own), then the verdict.
+    const QString text = Texts(words).join(u' ');
+    for (const QString &line :
+         { u"IF STATEMENT QUIZ: n n A QUESTION"_s, u"1. If x < 5 c b a INCORRECT 1."_s,
+           u"1. If x < 5 xyz INCORRECT 1."_s,
+           u"1. If x < 5 \u05DD \u05D5 \u05DC \u05E9 INCORRECT"_s })
+        EXPECT_TRUE(text.contains(line)) << line.toStdString() << " in " << text.toStdString();
+    for (const Word &word : words) {
+        if (word.Text == u"INCORRECT"_s)
+            EXPECT_NEAR(word.Box.left() - PrintableAreaLeft, 300, 1.5);
+    }
+}
+
+// Answers that end just short of a tab stop stand apart from their verdicts on paper: the verdict
+// moves on to the next stop and leaves a gap of a few points.
+TEST_F(DefaultTestPrinter, VerdictsStandApartFromAnswersEndingJustShortOfAStop)
+{
+    QFont bold14 = document.defaultFont();
+    bold14.setBold(true);
+    bold14.setPointSize(14);
+    const std::vector<std::string> answers = AnswersEndingJustShortOfAStop(bold14, 2);
+    ASSERT_EQ(answers.size(), 3);
+    report.StartReport("Ann");
+    for (std::size_t k = 0; k < answers.size(); ++k)
+        report.AddResultLine(static_cast<int>(k + 1), "If x < 5", answers[k], "CORRECT");
+
+    ASSERT_EQ(Print().State, u"completed"_s);
+    const std::vector<Word> words = Words(PrintedFile());
+    int verdicts = 0;
+    for (std::size_t k = 1; k < words.size(); ++k) {
+        if (words[k].Text != u"CORRECT"_s)
+            continue;
+        ++verdicts;
+        const Word &before = words[k - 1];
+        SCOPED_TRACE(before.Text.toStdString());
+        EXPECT_EQ(before.Page, words[k].Page);
+        EXPECT_NEAR(before.Box.top(), words[k].Box.top(), 1);
+        EXPECT_GE(words[k].Box.left() - before.Box.right(), 3);
+    }
+    EXPECT_EQ(verdicts, 3);
 }
 
 TEST_F(DefaultTestPrinter, PrintingTwiceGivesTwoIdenticalJobs)

@@ -1,9 +1,12 @@
 #include "ResultReport.h"
 
+#include "AnswersNearStops.h"
+#include "ColumnGap.h"
 #include "QtPrinters.h"
 #include "QuizState.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPrinter>
 #include <QScreen>
@@ -15,7 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -183,6 +190,91 @@ TEST_F(ReportInControl, ColumnsStartAtTheTabStops)
         SCOPED_TRACE(word.toStdString());
         const int position = static_cast<int>(line.text().indexOf(word));
         EXPECT_NEAR(line.layout()->lineAt(0).cursorToX(position) / PixelsPerPoint(), points, 0.5);
+    }
+}
+
+// Where the characters of `word`, in the line's last occurrence of it, stand on the laid-out line,
+// in points from the left edge of the text, in the order of the text.
+std::vector<qreal> CharacterPositions(const QTextBlock &line, const QString &word)
+{
+    const qsizetype start = line.text().lastIndexOf(word);
+    std::vector<qreal> positions;
+    for (qsizetype i = start; i < start + word.size(); ++i)
+        positions.push_back(line.layout()->lineAt(0).cursorToX(static_cast<int>(i))
+                            / PixelsPerPoint());
+    return positions;
+}
+
+// Typed text cannot change the direction or the order of what follows it on its line: what it
+// leaves open of embeddings, overrides and isolates ends with it. Hebrew and Arabic answers still
+// read right to left in their column.
+TEST_F(ReportInControl, TypedDirectionsStayInTheirColumn)
+{
+    const std::vector<std::pair<std::string, bool>> answers{
+        { "\u202Eabc", false },
+        { "\u2067abc", false },
+        { "\u202B\u2066x\u202A\u202Dy", false },
+        { "\u202Ea\u2068b\u202C", false },
+        { "\u05E9\u05DC\u05D5\u05DD", true },
+        { "\u0628\u0633\u0645", true },
+    };
+    report.StartReport("\u202EAnn");
+    for (std::size_t k = 0; k < answers.size(); ++k)
+        report.AddResultLine(static_cast<int>(k + 1), "If x < 5", answers[k].first, "INCORRECT");
+
+    control.resize(800, 400);
+    control.show();
+    Document().documentLayout()->documentSize(); // lays the document out
+    const QFontMetricsF metrics(Document().lastBlock().begin().fragment().charFormat().font());
+    for (std::size_t k = 0; k < answers.size(); ++k) {
+        const auto &[answer, rightToLeft] = answers[k];
+        SCOPED_TRACE(k + 1);
+        const QTextBlock line = Document().findBlockByNumber(static_cast<int>(7 + k));
+        ASSERT_EQ(line.layout()->lineCount(), 1);
+        const std::vector<qreal> verdict = CharacterPositions(line, u"INCORRECT"_s);
+        EXPECT_NEAR(verdict.front(), 300, 0.5);
+        EXPECT_TRUE(std::is_sorted(verdict.begin(), verdict.end()));
+        EXPECT_NEAR(CharacterPositions(line, u"%1."_s.arg(k + 1)).front(), 50, 0.5);
+        if (rightToLeft) {
+            // Past its first character (whose position is where the column starts), each one
+            // stands to the left of the one before it.
+            const std::vector<qreal> typed =
+                    CharacterPositions(line, QString::fromStdString(answer));
+            EXPECT_TRUE(std::is_sorted(typed.rbegin(), typed.rend() - 1));
+            // The last character, leftmost, stands against the column's start, with no room
+            // added after it. (A joined letter is narrower than QFontMetrics measures it alone.)
+            const QString text = QString::fromStdString(answer);
+            if (text.back().joiningType() == QChar::Joining_None)
+                EXPECT_NEAR(typed.back() - 200,
+                            metrics.horizontalAdvance(text.back()) / PixelsPerPoint(), 0.5);
+        }
+    }
+}
+
+// An answer that ends just short of a tab stop does not touch its verdict: the verdict moves on
+// to the next stop, and at least ColumnGapPoints lie between them.
+TEST_F(ReportInControl, VerdictStandsApartFromAnAnswerEndingJustShortOfAStop)
+{
+    report.StartReport("Ann");
+    const QFont font = Document().lastBlock().begin().fragment().charFormat().font();
+    const std::vector<std::string> answers = AnswersEndingJustShortOfAStop(font, 2);
+    ASSERT_EQ(answers.size(), 3);
+    for (std::size_t k = 0; k < answers.size(); ++k)
+        report.AddResultLine(static_cast<int>(k + 1), "If x < 5", answers[k], "CORRECT");
+
+    control.resize(1000, 400);
+    control.show();
+    Document().documentLayout()->documentSize(); // lays the document out
+    const QFontMetricsF metrics(font);
+    for (std::size_t k = 0; k < answers.size(); ++k) {
+        SCOPED_TRACE(answers[k]);
+        const QTextBlock line = Document().findBlockByNumber(static_cast<int>(7 + k));
+        ASSERT_EQ(line.layout()->lineCount(), 1);
+        const QString answer = QString::fromStdString(answers[k]);
+        const qreal answerEnd = CharacterPositions(line, answer).back()
+                + metrics.horizontalAdvance(answer.back()) / PixelsPerPoint();
+        const qreal verdict = CharacterPositions(line, u"CORRECT"_s).front();
+        EXPECT_GE(verdict - answerEnd, ColumnGapPoints - 0.1);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QAccessibleEvent>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
 #include <QFontInfo>
 #include <QLabel>
@@ -270,6 +271,28 @@ TEST_F(Form1Test, WindowAsItsFormDescribesIt)
     for (const QAction *item : PopupMenu1()->actions())
         menu.append(item->objectName() + u' ' + item->text());
     EXPECT_EQ(menu, (QStringList{ u"Help1 &Help"_s, u"Close1 &Close"_s }));
+}
+
+// The window's whole frame is on the screen's free area. Where that is too small for it (the
+// test runs again at QT_SCALE_FACTOR=2, where the offscreen screen of 800 × 800 pixels has 400 ×
+// 400 to give), its top-left corner, with the title and the question, stays on it.
+TEST_F(Form1Test, WindowIsPlacedOnTheAvailableScreen)
+{
+    Show();
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect frame = form.frameGeometry();
+    const auto expectOnScreen = [](int start, int length, int availableStart, int availableLength) {
+        if (length <= availableLength) {
+            EXPECT_GE(start, availableStart);
+            EXPECT_LE(start + length, availableStart + availableLength);
+        } else {
+            EXPECT_EQ(start, availableStart);
+        }
+    };
+    SCOPED_TRACE(QDebug::toString(frame).toStdString() + " on "
+                 + QDebug::toString(available).toStdString());
+    expectOnScreen(frame.left(), frame.width(), available.left(), available.width());
+    expectOnScreen(frame.top(), frame.height(), available.top(), available.height());
 }
 
 TEST_F(Form1Test, AccessibleNames)
