@@ -22,7 +22,9 @@
 namespace {
 
 using namespace Qt::StringLiterals;
-using namespace testprinter;
+using report::PrintError;
+using report::ResultReport;
+using namespace testsupport;
 
 QStringList Texts(const std::vector<Word> &words)
 {

@@ -20,11 +20,13 @@
 namespace {
 
 using namespace Qt::StringLiterals;
+using report::PrintError;
+using report::ResultReport;
 
-qreal PixelsPerPoint()
-{
-    return QGuiApplication::primaryScreen()->logicalDotsPerInchX() / 72.0;
-}
+// Tab stops are lengths in layout pixels. The offscreen platform lays out at 96 dpi, where a
+// point is 4/3 of a pixel: 50, 200 and 300 points are 66.7, 266.7 and 400 pixels.
+constexpr qreal LayoutDpi = 96;
+constexpr qreal PixelsPerPoint = LayoutDpi / 72;
 
 QStringList Lines(const QTextDocument &document)
 {
@@ -45,6 +47,11 @@ protected:
         font.setStyleHint(QFont::SansSerif);
         font.setPixelSize(11);
         control.setFont(font);
+    }
+
+    void SetUp() override
+    {
+        ASSERT_EQ(QGuiApplication::primaryScreen()->logicalDotsPerInchX(), LayoutDpi);
     }
 
     QTextDocument &Document() { return *control.document(); }
@@ -158,7 +165,7 @@ TEST_F(ReportInControl, EveryLineHasTabStopsAt50And200And300Points)
         ASSERT_EQ(tabs.size(), 3);
         const qreal points[] = { 50, 200, 300 };
         for (int i = 0; i < 3; ++i) {
-            EXPECT_NEAR(tabs[i].position / PixelsPerPoint(), points[i], 0.01);
+            EXPECT_NEAR(tabs[i].position / PixelsPerPoint, points[i], 0.01);
             EXPECT_EQ(tabs[i].type, QTextOption::LeftTab);
         }
     }
@@ -182,7 +189,7 @@ TEST_F(ReportInControl, ColumnsStartAtTheTabStops)
     for (const auto &[word, points] : columns) {
         SCOPED_TRACE(word.toStdString());
         const int position = static_cast<int>(line.text().indexOf(word));
-        EXPECT_NEAR(line.layout()->lineAt(0).cursorToX(position) / PixelsPerPoint(), points, 0.5);
+        EXPECT_NEAR(line.layout()->lineAt(0).cursorToX(position) / PixelsPerPoint, points, 0.5);
     }
 }
 

@@ -27,10 +27,10 @@ TEST(OneLine, EveryLineBreakShowsAsTheNewlineSymbol)
     for (const std::string_view lineBreak : { "\u0085", "\u2028", "\u2029", "\uFDD0", "\uFDD1" }) {
         SCOPED_TRACE(Escaped(lineBreak));
         const std::string typed = "iAge" + std::string(lineBreak) + "> 57";
-        EXPECT_EQ(report::OneLine(typed), "iAge\u2424> 57");
-        EXPECT_EQ(report::TitleLine("Ann" + std::string(lineBreak) + "Smith"),
+        EXPECT_EQ(reportlines::OneLine(typed), "iAge\u2424> 57");
+        EXPECT_EQ(reportlines::TitleLine("Ann" + std::string(lineBreak) + "Smith"),
                   "\tIF STATEMENT QUIZ: Ann\u2424Smith");
-        EXPECT_EQ(report::AnswerLine(1, "If iAge is greater than 57", typed, "INCORRECT"),
+        EXPECT_EQ(reportlines::AnswerLine(1, "If iAge is greater than 57", typed, "INCORRECT"),
                   "\t1. If iAge is greater than 57\tiAge\u2424> 57\tINCORRECT");
     }
 }
@@ -41,7 +41,7 @@ TEST(OneLine, OtherCharactersStay)
     for (const std::string_view text :
          { "\u0084", "\u0086", "\u2027", "\u202A", "\uFDCF", "\uFDD2", "Zoë ≥ 5", "\xE2\x80" }) {
         SCOPED_TRACE(Escaped(text));
-        EXPECT_EQ(report::OneLine(text), text);
+        EXPECT_EQ(reportlines::OneLine(text), text);
     }
 }
 
