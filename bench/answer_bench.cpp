@@ -15,7 +15,7 @@
 #include <vector>
 
 using namespace Qt::StringLiterals;
-using namespace testing_support;
+using namespace testsupport;
 
 namespace {
 

@@ -16,6 +16,7 @@
 namespace {
 
 using namespace Qt::StringLiterals;
+using report::ResultReport;
 
 // The assessments of a quiz of `count` questions, every third answer wrong.
 std::vector<quiz::Assessment> Assessments(int count)

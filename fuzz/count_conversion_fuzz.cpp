@@ -77,12 +77,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string_view text(reinterpret_cast<const char *>(data), size);
     const std::optional<std::int32_t> expected = ModelValue(text);
     try {
-        const std::int32_t value = TextToInt32(text);
+        const std::int32_t value = convert::TextToInt32(text);
         if (!expected)
             Finding("accepted a text the rules refuse", text);
         if (value != *expected)
             Finding("converted to a different value", text);
-    } catch (const ConversionError &error) {
+    } catch (const convert::ConversionError &error) {
         if (expected)
             Finding("refused a text the rules accept", text);
         if (std::string_view(error.what()) != ModelMessage(text))

@@ -92,14 +92,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string_view question = input.TakeText();
     const std::string_view typed = input.TakeText();
 
-    const std::string title = report::TitleLine(name);
+    const std::string title = reportlines::TitleLine(name);
     CheckOneLine(title, 1);
     constexpr std::string_view titleStart = "\tIF STATEMENT QUIZ: ";
     if (!title.starts_with(titleStart))
         Finding("title line does not start with the title", name);
     CheckKept(name, std::string_view(title).substr(titleStart.size()), "name");
 
-    const std::string line = report::AnswerLine(questionNo, question, typed, verdict);
+    const std::string line = reportlines::AnswerLine(questionNo, question, typed, verdict);
     CheckOneLine(line, 3);
     const std::size_t second = line.find('\t', 1);
     const std::size_t third = line.find('\t', second + 1);

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <optional>
 #include <random>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,12 +58,11 @@ std::string_view RandomVariable(Random &random)
 }
 
 // Draws `count` independent questions: for each, a relation, then a number, then a variable.
-// A count of zero or less gives none; a count above MaxQuestions is refused.
+// A count of zero or less gives none. How many a quiz may have is the quiz's own rule
+// (IsValidQuestionCount), checked where a quiz is opened.
 template <std::uniform_random_bit_generator Random>
 QuestionList GenerateQuestions(int count, Random &random)
 {
-    if (count > MaxQuestions)
-        throw std::length_error("A quiz holds at most 100 questions.");
     QuestionList list;
     if (count <= 0)
         return list;

@@ -1,6 +1,6 @@
 #include "QuizState.h"
 
-#include <algorithm>
+#include <string>
 
 namespace quiz {
 
@@ -11,17 +11,16 @@ bool IsValidQuestionCount(int count)
 
 std::string RemoveSpaces(std::string_view text)
 {
-    std::string result;
-    result.reserve(text.size());
-    std::copy_if(text.begin(), text.end(), std::back_inserter(result),
-                 [](char c) { return c != ' '; });
+    std::string result(text);
+    std::erase(result, ' ');
     return result;
 }
 
 void QuizState::CheckQuestionCount(int count)
 {
     if (!IsValidQuestionCount(count))
-        throw QuizError(std::string(QuestionCountRangeMessage));
+        throw QuizError("A quiz has from 1 to " + std::to_string(MaxQuestions) + " questions, not "
+                        + std::to_string(count) + ".");
 }
 
 std::string_view QuizState::CurrentQuestion() const

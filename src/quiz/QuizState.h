@@ -9,15 +9,12 @@
 
 namespace quiz {
 
-// A request the quiz cannot carry out; its message is fit to show the pupil.
+// A request the quiz cannot carry out: a program fault, never the pupil's.
 class QuizError : public std::runtime_error
 {
 public:
     using std::runtime_error::runtime_error;
 };
-
-inline constexpr std::string_view QuestionCountRangeMessage =
-        "Please enter a number of questions from 1 to 100.";
 
 // True for a count a quiz can be opened with: 1 to MaxQuestions.
 bool IsValidQuestionCount(int count);
@@ -47,8 +44,8 @@ std::string RemoveSpaces(std::string_view text);
 class QuizState
 {
 public:
-    // Starts the quiz afresh with `count` new questions; a count outside 1 to MaxQuestions is
-    // refused with QuestionCountRangeMessage.
+    // Starts the quiz afresh with `count` new questions. The count must be valid
+    // (IsValidQuestionCount); any other is refused with QuizError.
     template <std::uniform_random_bit_generator Random>
     void Open(int count, Random &random)
     {

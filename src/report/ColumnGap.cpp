@@ -13,6 +13,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace report {
+
 namespace {
 
 // Scripts whose letters the fonts draw each on its own, so a change of format between two of
@@ -110,3 +112,5 @@ void InsertColumns(QTextCursor &cursor, const QString &line, const QTextCharForm
     }
     cursor.insertText(text.sliced(start).toString(), format);
 }
+
+} // namespace report

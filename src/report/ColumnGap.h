@@ -4,6 +4,8 @@ class QString;
 class QTextCharFormat;
 class QTextCursor;
 
+namespace report {
+
 // The least room between the end of a column's text and the start of the next column, in points.
 inline constexpr double ColumnGapPoints = 4;
 
@@ -18,3 +20,5 @@ inline constexpr double ColumnGapPoints = 4;
 // before it (a joined letter of Arabic script, a conjunct of an Indic script), which a format of
 // its own would break.
 void InsertColumns(QTextCursor &cursor, const QString &line, const QTextCharFormat &format);
+
+} // namespace report

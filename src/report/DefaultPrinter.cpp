@@ -8,6 +8,8 @@
 #include <cups/cups.h>
 #include <dlfcn.h>
 
+namespace report {
+
 namespace {
 
 // True when CUPS has a default destination by name: from LPDEST or PRINTER, or the scheduler's
@@ -44,3 +46,5 @@ std::unique_ptr<QPrinter> OpenDefaultPrinter()
         throw PrintError(std::string(InvalidPrinterMessage));
     return printer;
 }
+
+} // namespace report

@@ -14,6 +14,8 @@
 
 #include <memory>
 
+namespace report {
+
 namespace {
 
 // A copy of `document` laid out in pages of `pageSize` (layout pixels), with no margin of its
@@ -62,3 +64,5 @@ void PrintDocument(const QTextDocument &document, QPrinter &printer)
     }
     painter.end();
 }
+
+} // namespace report

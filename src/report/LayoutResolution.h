@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+namespace report {
+
 // Lengths in a text document (tab stops, page size) are layout pixels at the resolution Qt lays
 // out a document with no paint device of its own: the screen's logical resolution, rounded.
 int LayoutDotsPerInch();
@@ -10,3 +12,5 @@ inline qreal LayoutPixelsPerPoint()
 {
     return LayoutDotsPerInch() / 72.0;
 }
+
+} // namespace report

@@ -12,6 +12,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace report {
+
 namespace {
 
 constexpr auto JobTitle = "IF Statement Quiz"_L1;
@@ -40,26 +42,26 @@ void ResultReport::StartReport(std::string_view name)
     m_blockFormat = TabStops();
 
     for (int line = 0; line < 4; ++line)
-        AppendLine(report::SpaceLine);
+        AppendLine(reportlines::SpaceLine);
     AddBold();
     SetSize(TitlePointSize);
-    AppendLine(report::TitleLine(name));
-    AppendLine(report::SpaceLine);
+    AppendLine(reportlines::TitleLine(name));
+    AppendLine(reportlines::SpaceLine);
     AddBold();
-    AppendLine(report::HeadingLine);
+    AppendLine(reportlines::HeadingLine);
 }
 
 void ResultReport::AddResultLine(int questionNo, std::string_view question, std::string_view typed,
                                  std::string_view verdict)
 {
-    AppendLine(report::AnswerLine(questionNo, question, typed, verdict));
+    AppendLine(reportlines::AnswerLine(questionNo, question, typed, verdict));
 }
 
 void ResultReport::AddFinalScore(int score, int questionCount)
 {
     AppendLine({});
     AddBold();
-    AppendLine(report::ScoreLine(score, questionCount));
+    AppendLine(reportlines::ScoreLine(score, questionCount));
 }
 
 void ResultReport::AddBold()
@@ -69,8 +71,6 @@ void ResultReport::AddBold()
 
 void ResultReport::SetSize(qreal points)
 {
-    // The starting font may carry a pixel size, which would win over the point size.
-    m_format.clearProperty(QTextFormat::FontPixelSize);
     m_format.setFontPointSize(points);
 }
 
@@ -85,8 +85,7 @@ void ResultReport::AppendLine(std::string_view text)
     } else {
         cursor.insertBlock(m_blockFormat, m_format);
     }
-    InsertColumns(cursor, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
-                  m_format);
+    InsertColumns(cursor, QString::fromUtf8(text), m_format);
 }
 
 void ResultReport::PrintReport() const
@@ -100,3 +99,5 @@ void ResultReport::PrintTo(QPrinter &printer) const
     printer.setDocName(JobTitle);
     PrintDocument(*m_document, printer);
 }
+
+} // namespace report

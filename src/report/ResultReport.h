@@ -10,6 +10,8 @@
 class QPrinter;
 class QTextDocument;
 
+namespace report {
+
 // The result report of one quiz, written line by line into a rich-text document (the one the
 // window shows at the end). Every text goes in as plain text.
 class ResultReport
@@ -47,3 +49,5 @@ private:
     QTextCharFormat m_format;
     bool m_empty = true;
 };
+
+} // namespace report

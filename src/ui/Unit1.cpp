@@ -22,7 +22,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <optional>
-#include <string_view>
+#include <random>
 
 using namespace Qt::StringLiterals;
 
@@ -38,24 +38,23 @@ const QString InstructionsText = u"Enter the variables exactly as they appear in
 const QString InputCaption = u"IF Statement Quiz"_s;
 const QString DefaultQuestionCount = u"10"_s;
 
-QString FromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// Asks until the pupil gives a count a quiz can be opened with. Cancel gives the default.
+// Asks until the pupil gives a count a quiz can be opened with: a text that is no integer gets
+// the error report, an integer out of range a message, and either is asked for again. Cancel
+// gives the default.
 int AskQuestionCount()
 {
+    const QString outOfRange =
+            u"Please enter a number of questions from 1 to %1."_s.arg(quiz::MaxQuestions);
     for (;;) {
         const QString text =
                 platform::InputBox(InputCaption, u"Number of questions:"_s, DefaultQuestionCount);
         std::optional<int> count;
-        platform::ReportingErrors([&] { count = TextToInt32(text.toStdString()); });
+        platform::ReportingErrors([&] { count = convert::TextToInt32(text.toStdString()); });
         if (!count)
             continue;
         if (quiz::IsValidQuestionCount(*count))
             return *count;
-        platform::ShowMessage(FromUtf8(quiz::QuestionCountRangeMessage));
+        platform::ShowMessage(outOfRange);
     }
 }
 
@@ -138,14 +137,14 @@ void TForm1::FormCreate()
     platform::ShowMessage(WelcomeText);
     m_ui->Button1->hide();
     m_ui->Button2->hide();
-    m_random = quiz::ClockSeededRandom();
+    std::mt19937 random = quiz::ClockSeededRandom();
     const QString name =
             platform::InputBox(InputCaption, u"Enter your name and surname:"_s, QString());
     const int count = AskQuestionCount();
     platform::ShowMessage(InstructionsText);
     m_report.StartReport(name.toStdString());
     m_ui->RichEdit1->hide();
-    m_quiz.Open(count, m_random);
+    m_quiz.Open(count, random);
     ShowCurrentQuestion();
     DescribeAnswerField();
 }
@@ -236,7 +235,7 @@ void TForm1::ShowResultPhase()
 
 void TForm1::ShowCurrentQuestion()
 {
-    m_ui->Panel1->setText(FromUtf8(m_quiz.CurrentQuestion()));
+    m_ui->Panel1->setText(QString::fromUtf8(m_quiz.CurrentQuestion()));
 }
 
 // A screen reader on the answer field reads the question and the state of the quiz with it, and

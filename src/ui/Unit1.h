@@ -6,7 +6,6 @@
 #include <QWidget>
 
 #include <memory>
-#include <random>
 
 class QContextMenuEvent;
 class QKeyEvent;
@@ -48,7 +47,6 @@ private:
     void DescribeAnswerField();
 
     const std::unique_ptr<Ui::TForm1> m_ui;
-    ResultReport m_report;
+    report::ResultReport m_report;
     quiz::QuizState m_quiz;
-    std::mt19937 m_random;
 };

@@ -70,13 +70,13 @@ TEST(TextToInt32, AcceptedAndRefusedForms)
     for (const auto &[text, value] : cases) {
         SCOPED_TRACE("text: '" + text + "'");
         if (value) {
-            EXPECT_EQ(TextToInt32(text), *value);
+            EXPECT_EQ(convert::TextToInt32(text), *value);
             continue;
         }
         try {
-            const auto result = TextToInt32(text);
+            const auto result = convert::TextToInt32(text);
             ADD_FAILURE() << "accepted as " << result;
-        } catch (const ConversionError &error) {
+        } catch (const convert::ConversionError &error) {
             EXPECT_EQ(error.what(), "'" + text + "' is not a valid integer value.");
         }
     }
@@ -87,9 +87,9 @@ TEST(TextToInt32, MessageNamesATextWithANulCharacterWhole)
     // The message is read as a C string: a NUL taken over as it is would cut it short.
     const std::string text("-$9\0$9999", 9);
     try {
-        const auto result = TextToInt32(text);
+        const auto result = convert::TextToInt32(text);
         ADD_FAILURE() << "accepted as " << result;
-    } catch (const ConversionError &error) {
+    } catch (const convert::ConversionError &error) {
         EXPECT_STREQ(error.what(), "'-$9\u2400$9999' is not a valid integer value.");
     }
 }

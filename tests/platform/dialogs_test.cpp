@@ -21,7 +21,7 @@
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
-using namespace testing_support;
+using namespace testsupport;
 
 namespace {
 
@@ -202,13 +202,14 @@ TEST(ReportingErrors, ShowsTheErrorAndCarriesOn)
                  { "<b>x</b>", "<b>x</b>." } }) {
         SCOPED_TRACE(message);
         ModalDialogAnswers answers({ Press(Qt::Key_Return) });
-        bool afterThrow = false;
+        int runs = 0;
         const bool finished = platform::ReportingErrors([&, message = message] {
+            ++runs;
             throw std::runtime_error(message);
-            afterThrow = true;
         });
         EXPECT_FALSE(finished);
-        EXPECT_FALSE(afterThrow);
+        EXPECT_EQ(runs, 1);
+        // The box was shown, and answered, before the program carried on.
         ASSERT_EQ(answers.Seen().size(), 1U);
         const SeenDialog &seen = answers.Seen().front();
         EXPECT_EQ(seen.title, Title);

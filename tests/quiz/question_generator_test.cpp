@@ -54,13 +54,6 @@ TEST(GenerateQuestions, CountOfZeroOrLessGivesNothingAndDrawsNothing)
     }
 }
 
-TEST(GenerateQuestions, CountAboveTheMaximumIsRefused)
-{
-    std::mt19937 random(1);
-    EXPECT_NO_THROW(GenerateQuestions(MaxQuestions, random));
-    EXPECT_THROW(GenerateQuestions(MaxQuestions + 1, random), std::length_error);
-}
-
 // A source that plays back fixed raw values, so the order of the three draws can be seen.
 // How std::uniform_int_distribution maps raw values is not pinned down by the standard, so the
 // values here sit near the ends of the generator's range, where every usual mapping gives the
@@ -151,6 +144,15 @@ TEST(QuestionText, NumberZeroAndLongestWords)
     EXPECT_EQ(QuestionText("iAge", "greater than or equal to", 57),
               "If iAge is greater than or equal to 57");
     EXPECT_EQ(AnswerText("rArea", "<>", 7), "rArea <> 7");
+}
+
+// The program's source starts afresh from the clock each time it is made: two quizzes opened one
+// after the other do not draw the same questions.
+TEST(ClockSeededRandom, EachSourceDrawsASequenceOfItsOwn)
+{
+    std::mt19937 first = ClockSeededRandom();
+    std::mt19937 second = ClockSeededRandom();
+    EXPECT_NE(GenerateQuestions(10, first).Questions, GenerateQuestions(10, second).Questions);
 }
 
 } // namespace

@@ -30,9 +30,11 @@ protected:
         result_type value;
     };
 
-    void Open(int count)
+    // `raw` near the bottom of the source's range draws "iNum = 0" for every question, near the
+    // top "iLines <> 99".
+    void Open(int count, std::uint32_t raw = 1000)
     {
-        Constant random{ 1000 };
+        Constant random{ raw };
         state.Open(count, random);
         expected = state.Answers().front();
     }
@@ -74,13 +76,11 @@ TEST_F(KnownQuiz, AssessmentComparesTextWithSpacesRemoved)
 
 TEST_F(KnownQuiz, AssessmentAgainstAnOperatorOfTwoCharacters)
 {
-    QuizState quiz;
-    Constant random{ 0xFFFFFFFF - 1000 };
-    quiz.Open(1, random);
-    ASSERT_EQ(quiz.Answers().front(), "iLines <> 99");
-    EXPECT_TRUE(QuizState(quiz).AssessAnswer("iLines<>99").Correct);
-    EXPECT_TRUE(QuizState(quiz).AssessAnswer("iLines <  > 99 ").Correct);
-    EXPECT_FALSE(QuizState(quiz).AssessAnswer("iLines >< 99").Correct);
+    Open(1, 0xFFFFFFFF - 1000);
+    ASSERT_EQ(expected, "iLines <> 99");
+    EXPECT_TRUE(QuizState(state).AssessAnswer("iLines<>99").Correct);
+    EXPECT_TRUE(QuizState(state).AssessAnswer("iLines <  > 99 ").Correct);
+    EXPECT_FALSE(QuizState(state).AssessAnswer("iLines >< 99").Correct);
 }
 
 TEST_F(KnownQuiz, CountsAfterEachAnswer)
@@ -138,17 +138,14 @@ TEST(QuizState, OpensOnlyWithACountFromOneToTheMaximum)
     for (const int count : { 0, -1, -5, MaxQuestions + 1, std::numeric_limits<int>::max() }) {
         SCOPED_TRACE(count);
         QuizState state;
-        try {
-            state.Open(count, random);
-            ADD_FAILURE() << "opened";
-        } catch (const QuizError &error) {
-            EXPECT_STREQ(error.what(), "Please enter a number of questions from 1 to 100.");
-        }
+        EXPECT_FALSE(IsValidQuestionCount(count));
+        EXPECT_THROW(state.Open(count, random), QuizError);
         EXPECT_EQ(state.QuestionCount(), 0);
         EXPECT_TRUE(state.Questions().empty());
     }
     for (const int count : { 1, 5, MaxQuestions }) {
         SCOPED_TRACE(count);
+        EXPECT_TRUE(IsValidQuestionCount(count));
         QuizState state;
         state.Open(count, random);
         EXPECT_EQ(state.QuestionCount(), count);

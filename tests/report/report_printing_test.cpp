@@ -25,7 +25,9 @@
 namespace {
 
 using namespace Qt::StringLiterals;
-using namespace testprinter;
+using report::PrintError;
+using report::ResultReport;
+using namespace testsupport;
 
 QStringList Texts(const std::vector<Word> &words)
 {
@@ -174,7 +176,7 @@ TEST_F(DefaultTestPrinter, ColumnsStartAt50And200And300PointsInBold14Points)
 TEST_F(DefaultTestPrinter, TypedDirectionsStayInTheirColumn)
 {
     report.StartReport("\u202EAnn");
-    for (const std::string &answer : { "\u202Eabc", "\u2067xyz", "\u05E9\u05DC\u05D5\u05DD" })
+    for (const std::string_view answer : { "\u202Eabc", "\u2067xyz", "\u05E9\u05DC\u05D5\u05DD" })
         report.AddResultLine(1, "If x < 5", answer, "INCORRECT");
 
     ASSERT_EQ(Print().State, u"completed"_s);
@@ -188,8 +190,9 @@ TEST_F(DefaultTestPrinter, TypedDirectionsStayInTheirColumn)
            u"1. If x < 5 \u05DD \u05D5 \u05DC \u05E9 INCORRECT"_s })
         EXPECT_TRUE(text.contains(line)) << line.toStdString() << " in " << text.toStdString();
     for (const Word &word : words) {
-        if (word.Text == u"INCORRECT"_s)
+        if (word.Text == u"INCORRECT"_s) {
             EXPECT_NEAR(word.Box.left() - PrintableAreaLeft, 300, 1.5);
+        }
     }
 }
 

@@ -27,11 +27,14 @@
 namespace {
 
 using namespace Qt::StringLiterals;
+using report::ColumnGapPoints;
+using report::PrintError;
+using report::ResultReport;
 
-qreal PixelsPerPoint()
-{
-    return QGuiApplication::primaryScreen()->logicalDotsPerInchX() / 72.0;
-}
+// Tab stops are lengths in layout pixels. The offscreen platform lays out at 96 dpi, where a
+// point is 4/3 of a pixel: 50, 200 and 300 points are 66.7, 266.7 and 400 pixels.
+constexpr qreal LayoutDpi = 96;
+constexpr qreal PixelsPerPoint = LayoutDpi / 72;
 
 QStringList Lines(const QTextDocument &document)
 {
@@ -52,6 +55,11 @@ protected:
         font.setStyleHint(QFont::SansSerif);
         font.setPixelSize(11);
         control.setFont(font);
+    }
+
+    void SetUp() override
+    {
+        ASSERT_EQ(QGuiApplication::primaryScreen()->logicalDotsPerInchX(), LayoutDpi);
     }
 
     QTextDocument &Document() { return *control.document(); }
@@ -165,7 +173,7 @@ TEST_F(ReportInControl, EveryLineHasTabStopsAt50And200And300Points)
         ASSERT_EQ(tabs.size(), 3);
         const qreal points[] = { 50, 200, 300 };
         for (int i = 0; i < 3; ++i) {
-            EXPECT_NEAR(tabs[i].position / PixelsPerPoint(), points[i], 0.01);
+            EXPECT_NEAR(tabs[i].position / PixelsPerPoint, points[i], 0.01);
             EXPECT_EQ(tabs[i].type, QTextOption::LeftTab);
         }
     }
@@ -189,7 +197,7 @@ TEST_F(ReportInControl, ColumnsStartAtTheTabStops)
     for (const auto &[word, points] : columns) {
         SCOPED_TRACE(word.toStdString());
         const int position = static_cast<int>(line.text().indexOf(word));
-        EXPECT_NEAR(line.layout()->lineAt(0).cursorToX(position) / PixelsPerPoint(), points, 0.5);
+        EXPECT_NEAR(line.layout()->lineAt(0).cursorToX(position) / PixelsPerPoint, points, 0.5);
     }
 }
 
@@ -201,7 +209,7 @@ std::vector<qreal> CharacterPositions(const QTextBlock &line, const QString &wor
     std::vector<qreal> positions;
     for (qsizetype i = start; i < start + word.size(); ++i)
         positions.push_back(line.layout()->lineAt(0).cursorToX(static_cast<int>(i))
-                            / PixelsPerPoint());
+                            / PixelsPerPoint);
     return positions;
 }
 
@@ -244,9 +252,10 @@ TEST_F(ReportInControl, TypedDirectionsStayInTheirColumn)
             // The last character, leftmost, stands against the column's start, with no room
             // added after it. (A joined letter is narrower than QFontMetrics measures it alone.)
             const QString text = QString::fromStdString(answer);
-            if (text.back().joiningType() == QChar::Joining_None)
+            if (text.back().joiningType() == QChar::Joining_None) {
                 EXPECT_NEAR(typed.back() - 200,
-                            metrics.horizontalAdvance(text.back()) / PixelsPerPoint(), 0.5);
+                            metrics.horizontalAdvance(text.back()) / PixelsPerPoint, 0.5);
+            }
         }
     }
 }
@@ -272,7 +281,7 @@ TEST_F(ReportInControl, VerdictStandsApartFromAnAnswerEndingJustShortOfAStop)
         ASSERT_EQ(line.layout()->lineCount(), 1);
         const QString answer = QString::fromStdString(answers[k]);
         const qreal answerEnd = CharacterPositions(line, answer).back()
-                + metrics.horizontalAdvance(answer.back()) / PixelsPerPoint();
+                + metrics.horizontalAdvance(answer.back()) / PixelsPerPoint;
         const qreal verdict = CharacterPositions(line, u"CORRECT"_s).front();
         EXPECT_GE(verdict - answerEnd, ColumnGapPoints - 0.1);
     }

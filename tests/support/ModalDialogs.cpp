@@ -13,7 +13,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace testing_support {
+namespace testsupport {
 
 namespace {
 
@@ -105,4 +105,4 @@ void ModalDialogAnswers::AnswerActiveDialog()
     m_answers[m_next++](*dialog);
 }
 
-} // namespace testing_support
+} // namespace testsupport

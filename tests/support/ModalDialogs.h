@@ -11,7 +11,7 @@
 
 class QWidget;
 
-namespace testing_support {
+namespace testsupport {
 
 // What a test saw of one modal dialog when it appeared.
 struct SeenDialog
@@ -56,4 +56,4 @@ private:
     QTimer m_poll;
 };
 
-} // namespace testing_support
+} // namespace testsupport

@@ -15,7 +15,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace testprinter {
+namespace testsupport {
 
 namespace {
 
@@ -132,4 +132,4 @@ std::vector<Word> Words(const QString &pdf)
     return words;
 }
 
-} // namespace testprinter
+} // namespace testsupport

@@ -8,7 +8,7 @@
 
 // The test printer that CUPS_SERVER points at (a scheduler started by cups-test-server): the jobs
 // of its queue and the PDF it printed last. Failures to reach it fail the running GoogleTest test.
-namespace testprinter {
+namespace testsupport {
 
 // The queue's paper is A4 and its printable area runs from 18 to 577 points across.
 inline constexpr qreal PrintableAreaLeft = 18;
@@ -46,4 +46,4 @@ struct Word
 // The words of a PDF file in reading order: page by page, line by line, left to right.
 std::vector<Word> Words(const QString &pdf);
 
-} // namespace testprinter
+} // namespace testsupport

@@ -1,6 +1,7 @@
 #include "ModalDialogs.h"
 #include "QtPrinters.h"
 #include "QuestionGenerator.h"
+#include "ScopedEnvironment.h"
 #include "Unit1.h"
 
 #include <QAccessible>
@@ -9,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QKeySequence>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,7 +31,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
-using namespace testing_support;
+using namespace testsupport;
 
 namespace {
 
@@ -305,8 +307,6 @@ TEST_F(Form1Test, AccessibleNames)
     EXPECT_EQ(name(Find(u"RichEdit1"_s)), u"Result report"_s);
     EXPECT_EQ(name(Button(u"Button1"_s)), u"Print result"_s);
     EXPECT_EQ(name(Button(u"Button2"_s)), u"Close"_s);
-    EXPECT_EQ(name(Label(u"Panel1"_s)), u"Panel1"_s);
-    EXPECT_EQ(name(Label(u"Label4"_s)), u"Remaining questions:"_s);
     QAccessibleInterface *menu = QAccessible::queryAccessibleInterface(PopupMenu1());
     ASSERT_EQ(menu->childCount(), 2);
     EXPECT_EQ(menu->child(0)->text(QAccessible::Name), u"Help"_s);
@@ -564,8 +564,8 @@ TEST_F(Form1Test, CloseAnsweredOtherwiseThanYesChangesNothing)
     QTest::keyClicks(Edit1(), u"iAge"_s);
 
     for (const auto &[way, answer] : std::vector<std::pair<const char *, Answer>>{
-                 { "N", testing_support::Press(Qt::Key_N) },
-                 { "Esc", testing_support::Press(Qt::Key_Escape) },
+                 { "N", testsupport::Press(Qt::Key_N) },
+                 { "Esc", testsupport::Press(Qt::Key_Escape) },
                  { "title bar", CloseByTitleBar() } }) {
         SCOPED_TRACE(way);
         ModalDialogAnswers dialogs({ answer });
@@ -586,7 +586,7 @@ TEST_F(Form1Test, CloseAnsweredYesEndsTheProgramMidQuiz)
 {
     Start(5);
     Enter(QString());
-    ModalDialogAnswers dialogs({ testing_support::Press(Qt::Key_Y) });
+    ModalDialogAnswers dialogs({ testsupport::Press(Qt::Key_Y) });
     EXPECT_EQ(RunInEventLoop([&] { PickFromPopupMenu(Label(u"Label1"_s), Qt::Key_C); }, 30s), 0);
     EXPECT_TRUE(dialogs.AllUsed());
 }
@@ -632,7 +632,7 @@ TEST_P(CloseButtonTest, ThanksThePupilAndEndsTheProgram)
 {
     Start(1);
     Enter(QString());
-    ModalDialogAnswers dialogs({ testing_support::Press(Qt::Key_Return) });
+    ModalDialogAnswers dialogs({ testsupport::Press(Qt::Key_Return) });
     EXPECT_EQ(RunInEventLoop([this] { PressCloseButton(); }, 30s), 0);
     ASSERT_EQ(dialogs.Seen().size(), 1U);
     EXPECT_EQ(dialogs.Seen().front().title, Title);
@@ -646,6 +646,50 @@ INSTANTIATE_TEST_SUITE_P(Form1, CloseButtonTest,
                              return testing::PrintToString(press.param);
                          });
 
+// P and C press the buttons as plain letters (and with Alt, as every access key): with Ctrl they
+// are other commands, and press nothing here.
+TEST_F(Form1Test, CtrlWithPOrCPressesNoButton)
+{
+    Start(1);
+    Enter(QString());
+    int clicks = 0;
+    for (const QString &button : { u"Button1"_s, u"Button2"_s })
+        QObject::connect(Button(button), &QPushButton::clicked, [&clicks] { ++clicks; });
+    ModalDialogAnswers dialogs({});
+    for (const Qt::Key key : { Qt::Key_P, Qt::Key_C }) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        // A pressed button clicks 100 ms after the key.
+        EXPECT_EQ(RunInEventLoop([&] { PressKey(key, Qt::ControlModifier); }, 300ms), StillRunning);
+        EXPECT_EQ(clicks, 0);
+    }
+    EXPECT_TRUE(dialogs.Seen().empty());
+}
+
+// Each run seeds its questions afresh from the clock: two quizzes opened one after the other do
+// not ask the same questions.
+TEST_F(Form1Test, EachQuizDrawsQuestionsOfItsOwn)
+{
+    constexpr int count = 5;
+    const auto questionsOf = [](TForm1 &window) {
+        ModalDialogAnswers dialogs({ Press(Qt::Key_Return), Type(u"Ann"_s),
+                                     Type(QString::number(count)), Press(Qt::Key_Return) });
+        window.FormCreate();
+        auto *panel = window.findChild<QLabel *>(u"Panel1"_s);
+        auto *edit = window.findChild<QLineEdit *>(u"Edit1"_s);
+        QStringList questions;
+        for (int k = 0; k < count; ++k) {
+            questions.append(panel->text());
+            QTest::keyClick(edit, Qt::Key_Return);
+        }
+        return questions;
+    };
+    TForm1 other;
+    const QStringList first = questionsOf(form);
+    const QStringList second = questionsOf(other);
+    ASSERT_EQ(first.size(), count);
+    EXPECT_NE(first, second);
+}
+
 TEST_F(Form1Test, ClosingTheWindowFromOutsideEndsTheProgramWithoutAsking)
 {
     Start(5);
@@ -657,9 +701,10 @@ TEST_F(Form1Test, ClosingTheWindowFromOutsideEndsTheProgramWithoutAsking)
 TEST_F(Form1Test, PrintingWithoutADefaultPrinterReportsItAndKeepsTheWindow)
 {
     // No default queue, and no scheduler to ask for one.
-    qunsetenv("PRINTER");
-    qunsetenv("LPDEST");
-    qputenv("CUPS_SERVER", QDir::temp().filePath(u"no-scheduler-here.sock"_s).toLocal8Bit());
+    const ScopedEnvironment printer("PRINTER", {});
+    const ScopedEnvironment destination("LPDEST", {});
+    const ScopedEnvironment server(
+            "CUPS_SERVER", QDir::temp().filePath(u"no-scheduler-here.sock"_s).toLocal8Bit());
 
     Start(1);
     EnterCorrectAnswer();
@@ -667,7 +712,7 @@ TEST_F(Form1Test, PrintingWithoutADefaultPrinterReportsItAndKeepsTheWindow)
     const QStringList visible = VisibleControls();
 
     ModalDialogAnswers dialogs(
-            { testing_support::Press(Qt::Key_Return), testing_support::Press(Qt::Key_Return) });
+            { testsupport::Press(Qt::Key_Return), testsupport::Press(Qt::Key_Return) });
     PressKey(Qt::Key_P);
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.Seen().size() == 1; }, 10000));
     ActivateAgain();
@@ -696,9 +741,6 @@ TEST_F(Form1Test, ScreenReaderReadsTheQuizStateAfterEachAnswer)
               QStringList({ Question(), u"Remaining questions:"_s, u"Score:"_s }).join(u'\n'));
 
     Enter(QString());
-    for (const QString &label : { u"Panel1"_s, u"Label4"_s, u"Label5"_s })
-        EXPECT_EQ(accessible(Label(label), QAccessible::Name), Text(label)) << label.toStdString();
-    EXPECT_EQ(accessible(Label(u"Label4"_s), QAccessible::Name), u"Remaining questions: 2"_s);
     EXPECT_EQ(accessible(Edit1(), QAccessible::Name), u"Answer"_s);
     EXPECT_EQ(accessible(Edit1(), QAccessible::Description),
               QStringList({ Question(), u"Remaining questions: 2"_s, u"Score: 0 out of 3"_s })

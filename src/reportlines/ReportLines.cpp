@@ -1,23 +1,15 @@
 #include "ReportLines.h"
 
+#include "ControlPictures.h"
+
 #include <algorithm>
 #include <array>
 #include <iterator>
 #include <vector>
 
-namespace report {
+namespace reportlines {
 
 namespace {
-
-// UTF-8 of the control pictures block, U+2400 to U+2421.
-void AppendControlPicture(std::string &text, unsigned char control)
-{
-    const unsigned offset = control == 0x7F ? 0x21 : control;
-    const unsigned codePoint = 0x2400 + offset;
-    text.push_back(static_cast<char>(0xE0 | (codePoint >> 12)));
-    text.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-    text.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-}
 
 // Besides the control characters, these break a line: NEL (U+0085), LINE SEPARATOR (U+2028) and
 // PARAGRAPH SEPARATOR (U+2029); and U+FDD0 and U+FDD1, which Qt's text document takes for the
@@ -105,9 +97,8 @@ std::string OneLine(std::string_view text)
     result.reserve(text.size());
     OpenDirectionalScopes scopes;
     while (!text.empty()) {
-        const auto c = static_cast<unsigned char>(text.front());
-        if (c < 0x20 || c == 0x7F) {
-            AppendControlPicture(result, c);
+        if (const auto picture = controlpictures::Picture(text.front())) {
+            result.append(*picture);
             text.remove_prefix(1);
         } else if (const std::size_t length = LineBreakLength(text); length > 0) {
             result.append(NewlinePicture);
@@ -140,4 +131,4 @@ std::string ScoreLine(int score, int questionCount)
     return "\tScore: " + std::to_string(score) + " out of " + std::to_string(questionCount);
 }
 
-} // namespace report
+} // namespace reportlines

@@ -1,5 +1,8 @@
 #include "IntegerConversion.h"
 
+#include "ControlPictures.h"
+
+#include <charconv>
 #include <limits>
 #include <optional>
 #include <string>
@@ -7,21 +10,9 @@
 // A sign may stand before a hexadecimal prefix ("-$1A" is -26), and "-0" is 0. Hexadecimal
 // digits give a magnitude like decimal ones, so "$80000000" is out of range but "-$80000000" not.
 
-namespace {
+namespace convert {
 
-std::optional<int> DigitValue(char c, int base)
-{
-    int value = base;
-    if (c >= '0' && c <= '9')
-        value = c - '0';
-    else if (c >= 'a' && c <= 'f')
-        value = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F')
-        value = c - 'A' + 10;
-    if (value >= base)
-        return std::nullopt;
-    return value;
-}
+namespace {
 
 // Skips a hexadecimal prefix at the start of `rest`, if there is one, and gives the base.
 int TakeBase(std::string_view &rest)
@@ -48,30 +39,26 @@ std::optional<std::int32_t> Parse(std::string_view text)
     if (text.empty())
         return std::nullopt;
 
-    const std::uint64_t limit =
-            negative ? std::uint64_t{ 1 } << 31 : std::numeric_limits<std::int32_t>::max();
-    std::uint64_t magnitude = 0;
-    for (const char c : text) {
-        const auto digit = DigitValue(c, base);
-        if (!digit)
-            return std::nullopt;
-        magnitude =
-                magnitude * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(*digit);
-        if (magnitude > limit)
-            return std::nullopt;
-    }
+    // Into an unsigned type, from_chars takes digits alone: no second sign, no prefix.
+    std::uint32_t magnitude = 0;
+    const char *const end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, magnitude, base);
+    const std::uint32_t limit =
+            negative ? std::uint32_t{ 1 } << 31 : std::numeric_limits<std::int32_t>::max();
+    if (error != std::errc() || stop != end || magnitude > limit)
+        return std::nullopt;
     const auto value = static_cast<std::int64_t>(magnitude);
     return static_cast<std::int32_t>(negative ? -value : value);
 }
 
 // The message is read as a C string, where a NUL character would cut off everything after it:
-// a NUL shows as the symbol for null, U+2400.
+// a NUL shows as its symbol.
 std::string InvalidIntegerMessage(std::string_view text)
 {
     std::string message = "'";
     for (const char c : text) {
         if (c == '\0')
-            message += "\u2400";
+            message += *controlpictures::Picture(c);
         else
             message += c;
     }
@@ -86,3 +73,5 @@ std::int32_t TextToInt32(std::string_view text)
         return *value;
     throw ConversionError(InvalidIntegerMessage(text));
 }
+
+} // namespace convert

@@ -5,7 +5,7 @@
 
 // The lines of the result report as text. A tab separates the columns; no line holds a line
 // break. Texts are UTF-8.
-namespace report {
+namespace reportlines {
 
 // Lines 1 to 4 and 6 of the report hold a single space.
 inline constexpr std::string_view SpaceLine = " ";
@@ -29,4 +29,4 @@ std::string AnswerLine(int questionNo, std::string_view question, std::string_vi
 // "\tScore: 7 out of 10"
 std::string ScoreLine(int score, int questionCount);
 
-} // namespace report
+} // namespace reportlines

@@ -29,10 +29,10 @@ TEST(OneLine, EveryLineBreakShowsAsTheNewlineSymbol)
     for (const std::string_view lineBreak : { "\u0085", "\u2028", "\u2029", "\uFDD0", "\uFDD1" }) {
         SCOPED_TRACE(Escaped(lineBreak));
         const std::string typed = "iAge" + std::string(lineBreak) + "> 57";
-        EXPECT_EQ(report::OneLine(typed), "iAge\u2424> 57");
-        EXPECT_EQ(report::TitleLine("Ann" + std::string(lineBreak) + "Smith"),
+        EXPECT_EQ(reportlines::OneLine(typed), "iAge\u2424> 57");
+        EXPECT_EQ(reportlines::TitleLine("Ann" + std::string(lineBreak) + "Smith"),
                   "\tIF STATEMENT QUIZ: Ann\u2424Smith");
-        EXPECT_EQ(report::AnswerLine(1, "If iAge is greater than 57", typed, "INCORRECT"),
+        EXPECT_EQ(reportlines::AnswerLine(1, "If iAge is greater than 57", typed, "INCORRECT"),
                   "\t1. If iAge is greater than 57\tiAge\u2424> 57\tINCORRECT");
     }
 }
@@ -43,7 +43,7 @@ TEST(OneLine, OtherCharactersStay)
     for (const std::string_view text : { "\u0084", "\u0086", "\u2027", "\u202A\u202C", "\uFDCF",
                                          "\uFDD2", "Zoë ≥ 5", "\xE2\x80" }) {
         SCOPED_TRACE(Escaped(text));
-        EXPECT_EQ(report::OneLine(text), text);
+        EXPECT_EQ(reportlines::OneLine(text), text);
     }
 }
 
@@ -71,9 +71,9 @@ TEST(OneLine, DirectionsOpenedByTheTextEndWithIt)
     };
     for (const auto &[typed, shown] : cases) {
         SCOPED_TRACE(Escaped(typed));
-        EXPECT_EQ(report::OneLine(typed), shown);
-        EXPECT_EQ(report::AnswerLine(4, "If x is less than 5", typed, "INCORRECT"),
+        EXPECT_EQ(reportlines::OneLine(typed), shown);
+        EXPECT_EQ(reportlines::AnswerLine(4, "If x is less than 5", typed, "INCORRECT"),
                   "\t4. If x is less than 5\t" + std::string(shown) + "\tINCORRECT");
-        EXPECT_EQ(report::TitleLine(typed), "\tIF STATEMENT QUIZ: " + std::string(shown));
+        EXPECT_EQ(reportlines::TitleLine(typed), "\tIF STATEMENT QUIZ: " + std::string(shown));
     }
 }

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string_view>
 
+namespace convert {
+
 // The text could not be read as an integer; the message names the text as it was entered.
 class ConversionError : public std::runtime_error
 {
@@ -16,3 +18,5 @@ public:
 // Any other text throws ConversionError("'TEXT' is not a valid integer value."), where a NUL
 // character of the text shows as U+2400.
 std::int32_t TextToInt32(std::string_view text);
+
+} // namespace convert
