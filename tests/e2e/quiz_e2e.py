@@ -269,6 +269,7 @@ def play_by_ear(quiz, speech):
     quiz.answer_message_box(NOTICE)
     code = quiz.exit_code()
     check(code == 0, f"the program ended with code {code}")
+    step("Orca said, in all:\n" + "\n".join(f"  {text!r}" for text in speech.texts()))
 
 
 # Each scenario, and whether it runs with a screen reader, to which it is then given.
