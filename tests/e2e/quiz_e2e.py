@@ -184,7 +184,8 @@ def caret_line(report):
 
 def play_by_ear(quiz, speech):
     """A quiz of three questions as a pupil who cannot see the screen plays it: each key is pressed
-    once Orca has said what the pupil needs to know."""
+    once Orca has said what the pupil needs to know. On the way, F1 and the popup menu (opened
+    with the mouse, its items reached with the arrow keys) are heard too."""
     ear = Ear(speech, quiz.wait)
     quiz.catch_up = ear.catch_up
     name = "Ann Smith"
@@ -214,6 +215,17 @@ def play_by_ear(quiz, speech):
             quiz.answer_message_box(INSTRUCTIONS)
             ear.hear(question)
             step(f"F1: heard the instructions, then {ear.since_mark()}")
+        if number == 3:
+            ear.mark()
+            quiz.open_popup_menu()
+            xdotool("mousemove", "0", "0")
+            press("Down")
+            ear.hear("Help")
+            step(f"popup menu: heard {ear.since_mark()}")
+            ear.mark()
+            press("Escape")
+            ear.hear(question)
+            step(f"Escape: heard {ear.since_mark()}")
         field = quiz.wait("the answer field to have the keyboard focus", quiz.focused_answer_field)
         quiz.type_into(field, make_answer(question))
         ear.catch_up()
