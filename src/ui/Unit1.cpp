@@ -2,6 +2,7 @@
 
 #include "ui_Unit1.h"
 
+#include "AccessibleFocus.h"
 #include "Confirmation.h"
 #include "ErrorReport.h"
 #include "InputBox.h"
@@ -191,9 +192,12 @@ void TForm1::Edit1KeyDown(const QKeyEvent &event)
                            assessment.VerdictText());
     m_ui->Edit1->clear();
     ShowCurrentQuestion();
+    DescribeAnswerField();
     if (m_quiz.IsFinished())
         ShowResultPhase();
-    DescribeAnswerField();
+    else
+        // A screen reader hears the next question and the state of the quiz at once.
+        RenewAccessibleFocus(m_ui->Edit1);
 }
 
 void TForm1::Button2Click()
@@ -229,7 +233,9 @@ void TForm1::ShowResultPhase()
                                                            m_ui->Button2 };
     for (QWidget *control : resultControls)
         control->show();
-    // The answer field is gone; keys now go to the window, where P and C press the buttons.
+    // The answer field is gone; keys now go to the window, where P and C press the buttons. A
+    // screen reader presents the window with the final score as it takes the focus.
+    setAccessibleDescription(m_ui->Label5->text());
     setFocus();
 }
 

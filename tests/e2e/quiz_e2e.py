@@ -7,18 +7,23 @@ reader reads it.
 
 whole-quiz plays a quiz of three questions, prints the result on the test printer that
 CUPS_SERVER points at, and leaves with "&Close"; close-from-menu leaves a quiz of five questions
-in the middle through the popup menu's "&Close".
+in the middle through the popup menu's "&Close"; screenreader plays a quiz of three questions by
+ear, with the Orca screen reader, and checks what Orca says at each step (screen_reader.py).
 """
 
 import argparse
+import contextlib
 import os
 import signal
 import sys
+
+import pyatspi
 
 import accessibility as a11y
 import test_printer
 from desktop import desktop_session
 from quiz_program import QUESTION, WINDOW_CAPTION, check, press, running_quiz, xdotool
+from screen_reader import Ear, orca_speaking, words
 
 WELCOME = "Welcome to Lessonbay's \n        IF Statement Quiz"
 INSTRUCTIONS = ("Enter the variables exactly as they appear in the question;\n"
@@ -127,15 +132,7 @@ def play_whole_quiz(quiz):
           "the answer field is still shown in the result phase")
     step("result report shown")
 
-    last_job = test_printer.last_job_id()
-    press("p")
-    job = test_printer.finished_job_after(last_job)
-    check(job.state == "completed" and job.name == "IF Statement Quiz", f"the print job is {job}")
-    # Printing wraps long lines at the page's width: the words and their order are what count.
-    printed = " ".join(test_printer.printed_words())
-    shown_words = " ".join(" ".join(expected).split())
-    check(printed == shown_words, f"printed {printed!r},\nnot {shown_words!r}")
-    step(f"report printed as job {job.id}")
+    print_report_and_check(" ".join(" ".join(expected).split()))
 
     press("c")
     quiz.answer_message_box(NOTICE)
@@ -166,7 +163,130 @@ def close_from_menu(quiz):
     check(code == 0, f"the program ended with code {code}")
 
 
-SCENARIOS = {"whole-quiz": play_whole_quiz, "close-from-menu": close_from_menu}
+def print_report_and_check(expected_words):
+    """Presses P and checks that the test printer printed the report's words."""
+    last_job = test_printer.last_job_id()
+    press("p")
+    job = test_printer.finished_job_after(last_job)
+    check(job.state == "completed" and job.name == "IF Statement Quiz", f"the print job is {job}")
+    # Printing wraps long lines at the page's width: the words and their order are what count.
+    printed = " ".join(test_printer.printed_words())
+    check(printed == expected_words, f"printed {printed!r},\nnot {expected_words!r}")
+    step(f"report printed as job {job.id}")
+
+
+def caret_line(report):
+    """The caret's offset in the report and the text of the line it is on, as Orca reads it."""
+    text = report.queryText()
+    line, _, _ = text.getTextAtOffset(text.caretOffset, pyatspi.TEXT_BOUNDARY_LINE_START)
+    return text.caretOffset, line
+
+
+def play_by_ear(quiz, speech):
+    """A quiz of three questions as a pupil who cannot see the screen plays it: each key is pressed
+    once Orca has said what the pupil needs to know. On the way, F1 and the popup menu (opened
+    with the mouse, its items reached with the arrow keys) are heard too."""
+    ear = Ear(speech, quiz.wait)
+    quiz.catch_up = ear.catch_up
+    name = "Ann Smith"
+    count = 3
+    xdotool("mousemove", "0", "0")
+    for hint, answer in ((WELCOME, lambda: quiz.answer_message_box(WELCOME)),
+                         ("Enter your name and surname:",
+                          lambda: quiz.answer_input_box("Enter your name and surname:", "", name)),
+                         ("Number of questions:",
+                          lambda: quiz.answer_input_box("Number of questions:", "10", str(count))),
+                         (INSTRUCTIONS, lambda: quiz.answer_message_box(INSTRUCTIONS))):
+        ear.hear(hint)
+        ear.mark()
+        answer()
+    question = quiz.wait("question 1 in the panel", quiz.question)
+    ear.hear(f"Answer text. {question}")
+    step(f"heard the start-up dialogue, then {ear.since_mark()}")
+
+    score = 0
+    plays = [(reversed_answer, "INCORRECT"), (spaced_answer, "CORRECT"), (right_answer, "CORRECT")]
+    for number, (make_answer, verdict) in enumerate(plays, start=1):
+        if number == 2:
+            ear.mark()
+            press("F1")
+            ear.hear(INSTRUCTIONS)
+            ear.mark()
+            quiz.answer_message_box(INSTRUCTIONS)
+            ear.hear(question)
+            step(f"F1: heard the instructions, then {ear.since_mark()}")
+        if number == 3:
+            ear.mark()
+            quiz.open_popup_menu()
+            xdotool("mousemove", "0", "0")
+            press("Down")
+            ear.hear("Help")
+            step(f"popup menu: heard {ear.since_mark()}")
+            ear.mark()
+            press("Escape")
+            ear.hear(question)
+            step(f"Escape: heard {ear.since_mark()}")
+        field = quiz.wait("the answer field to have the keyboard focus", quiz.focused_answer_field)
+        quiz.type_into(field, make_answer(question))
+        ear.catch_up()
+        ear.mark()
+        press("Return")
+        score += verdict == "CORRECT"
+        remaining = count - number
+        if remaining:
+            status = wait_for_status(quiz, remaining, score, count)
+            question = quiz.wait(f"question {number + 1} in the panel", quiz.question)
+            ear.hear(" ".join((question, *status)))
+        else:
+            ear.hear(f"Score: {score} out of {count}")
+        step(f"answer {number} ({verdict}): heard {ear.since_mark()}")
+
+    window = quiz.wait("the window to have the keyboard focus in the result phase",
+                       quiz.focused_window)
+    report = a11y.find(window, "text", "Result report", a11y.is_showing)
+    check(report, "no result report shown")
+    shown = a11y.text(report)
+    ear.mark()
+    press("Tab")
+    ear.hear("Result report")
+    check(a11y.is_focused(report), "Tab did not take the keyboard focus to the report")
+    step(f"Tab: heard {ear.since_mark()}")
+
+    # From the top of the report to its last line, one line per arrow key. A long line wraps, at a
+    # space, into lines of its own.
+    ear.mark()
+    press("ctrl+Home")
+    offset, line = quiz.wait("the caret at the start of the report",
+                             lambda: caret_line(report)[0] == 0 and caret_line(report))
+    lines = [line]
+    while not words(line).startswith("Score:"):
+        check(len(lines) <= 4 * len(shown.split("\n")), "the caret never reached the last line")
+        ear.hear(line)
+        ear.mark()
+        press("Down")
+        offset, line = quiz.wait("the caret to move down a line",
+                                 lambda: caret_line(report)[0] > offset and caret_line(report))
+        lines.append(line)
+    ear.hear(line)
+    check(words(" ".join(lines)) == words(shown),
+          f"the arrow keys went through {lines!r}, not the whole report {shown!r}")
+    step(f"arrow keys: the report read out in {len(lines)} lines")
+
+    print_report_and_check(words(shown))
+    check(a11y.text(report) == shown and a11y.is_focused(report),
+          "the key P changed the report or took the focus from it")
+    ear.mark()
+    press("c")
+    ear.hear(NOTICE)
+    quiz.answer_message_box(NOTICE)
+    code = quiz.exit_code()
+    check(code == 0, f"the program ended with code {code}")
+    step("Orca said, in all:\n" + "\n".join(f"  {text!r}" for text in speech.texts()))
+
+
+# Each scenario, and whether it runs with a screen reader, to which it is then given.
+SCENARIOS = {"whole-quiz": (play_whole_quiz, False), "close-from-menu": (close_from_menu, False),
+             "screenreader": (play_by_ear, True)}
 
 
 def main():
@@ -178,10 +298,12 @@ def main():
     # CTest ends a test that runs out of time with SIGTERM: stop what was started all the same.
     signal.signal(signal.SIGTERM, lambda signum, frame: sys.exit(128 + signum))
 
-    with desktop_session() as folder, \
-            running_quiz(os.path.abspath(arguments.program), folder) as quiz:
+    scenario, with_screen_reader = SCENARIOS[arguments.scenario]
+    with desktop_session() as folder, contextlib.ExitStack() as running:
+        screen_reader = [running.enter_context(orca_speaking(folder))] if with_screen_reader else []
+        quiz = running.enter_context(running_quiz(os.path.abspath(arguments.program), folder))
         try:
-            SCENARIOS[arguments.scenario](quiz)
+            scenario(quiz, *screen_reader)
         except BaseException:
             print(f"accessibility tree at the failure:\n{a11y.describe()}", flush=True)
             raise

@@ -55,6 +55,9 @@ def running_quiz(program, folder):
 class Quiz:
     def __init__(self, process):
         self.process = process
+        # What the pupil waits for after typing, before pressing Enter: nothing, unless a screen
+        # reader has to catch up with the keys first.
+        self.catch_up = lambda: None
 
     def wait(self, description, probe):
         """Polls `probe` over the accessibility bus; fails at once if the program has ended."""
@@ -98,6 +101,7 @@ class Quiz:
         check(a11y.text(field) == default,
               f"the input box {prompt!r} offers {a11y.text(field)!r}, not {default!r}")
         self.type_into(field, typed)
+        self.catch_up()
         press("Return")
 
     def type_into(self, field, typed):
@@ -140,6 +144,7 @@ class Quiz:
         """Types an answer into the answer field, once it has the focus, and presses Enter."""
         field = self.wait("the answer field to have the keyboard focus", self.focused_answer_field)
         self.type_into(field, typed)
+        self.catch_up()
         press("Return")
 
     def open_popup_menu(self):

@@ -1,0 +1,23 @@
+#include "AccessibleFocus.h"
+
+#include <QAccessible>
+#include <QAccessibleEvent>
+#include <QWidget>
+
+void RenewAccessibleFocus(QWidget *focused)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleInterface *previous = QAccessible::queryAccessibleInterface(focused);
+    if (!previous)
+        return;
+    QAccessibleEvent gone(previous, QAccessible::ObjectDestroyed);
+    QAccessible::updateAccessibility(&gone);
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(previous));
+
+    // The next query for the widget creates its new accessible object.
+    QAccessibleEvent created(focused, QAccessible::ObjectCreated);
+    QAccessible::updateAccessibility(&created);
+    QAccessibleEvent focus(focused, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
+}
