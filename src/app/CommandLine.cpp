@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace app {
 
@@ -21,16 +22,26 @@ struct QtOption
 };
 
 constexpr std::array QtOptions{
-    QtOption{ "platform", true, false },     QtOption{ "platformpluginpath", true, false },
-    QtOption{ "platformtheme", true, false }, QtOption{ "plugin", true, false },
-    QtOption{ "qwindowgeometry", true, false }, QtOption{ "qwindowicon", true, false },
-    QtOption{ "qwindowtitle", true, false }, QtOption{ "session", true, false },
-    QtOption{ "display", true, false },      QtOption{ "geometry", true, false },
-    QtOption{ "title", true, false },        QtOption{ "icon", true, false },
-    QtOption{ "name", true, false },         QtOption{ "style", true, true },
-    QtOption{ "stylesheet", true, true },    QtOption{ "reverse", false, false },
-    QtOption{ "widgetcount", false, false }, QtOption{ "nograb", false, false },
-    QtOption{ "dograb", false, false },      QtOption{ "sync", false, false },
+    QtOption{ "platform", true, false },
+    QtOption{ "platformpluginpath", true, false },
+    QtOption{ "platformtheme", true, false },
+    QtOption{ "plugin", true, false },
+    QtOption{ "qwindowgeometry", true, false },
+    QtOption{ "qwindowicon", true, false },
+    QtOption{ "qwindowtitle", true, false },
+    QtOption{ "session", true, false },
+    QtOption{ "display", true, false },
+    QtOption{ "geometry", true, false },
+    QtOption{ "title", true, false },
+    QtOption{ "icon", true, false },
+    QtOption{ "name", true, false },
+    QtOption{ "style", true, true },
+    QtOption{ "stylesheet", true, true },
+    QtOption{ "reverse", false, false },
+    QtOption{ "widgetcount", false, false },
+    QtOption{ "nograb", false, false },
+    QtOption{ "dograb", false, false },
+    QtOption{ "sync", false, false },
 };
 
 const QtOption *FindQtOption(std::string_view name)
@@ -94,19 +105,20 @@ CommandLine ParseCommandLine(const std::vector<std::string_view> &arguments)
 std::string HelpText()
 {
     const std::string command(ProgramCommand);
-    return "Usage: " + command + " [OPTION]...\n"
-           "A drill for pupils in writing the condition of an IF statement. The quiz asks for\n"
-           "the pupil's name and a number of questions, shows each question in words and\n"
-           "assesses the typed condition; at the end it shows a result report, which can be\n"
-           "printed on the system's default printer.\n"
-           "\n"
-           "Options:\n"
-           "  -h, --help     show this help and exit\n"
-           "  -v, --version  show the program's name and version and exit\n"
-           "\n"
-           "Qt's own options, such as -platform NAME, -display DISPLAY and -style STYLE, are\n"
-           "passed on to Qt. See the manual page "
-           + command + "(1).\n";
+    return "Usage: " + command
+            + " [OPTION]...\n"
+              "A drill for pupils in writing the condition of an IF statement. The quiz asks for\n"
+              "the pupil's name and a number of questions, shows each question in words and\n"
+              "assesses the typed condition; at the end it shows a result report, which can be\n"
+              "printed on the system's default printer.\n"
+              "\n"
+              "Options:\n"
+              "  -h, --help     show this help and exit\n"
+              "  -v, --version  show the program's name and version and exit\n"
+              "\n"
+              "Qt's own options, such as -platform NAME, -display DISPLAY and -style STYLE, are\n"
+              "passed on to Qt. See the manual page "
+            + command + "(1).\n";
 }
 
 std::string VersionText()

@@ -68,9 +68,9 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "ifquiz-install-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_root = pattern;
-        const CommandResult install = RunCommand(std::string(CMAKE_COMMAND) + " --install "
-                                                 + Quoted(BUILD_DIR) + " --prefix "
-                                                 + Quoted(Prefix()));
+        const CommandResult install =
+                RunCommand(std::string(CMAKE_COMMAND) + " --install " + Quoted(BUILD_DIR)
+                           + " --prefix " + Quoted(Prefix()));
         ASSERT_EQ(install.status, 0) << install.output;
     }
 

@@ -64,8 +64,8 @@ protected:
 TEST_F(DebianPackage, NamedAndFiledForEducation)
 {
     SCOPED_TRACE(s_package);
-    EXPECT_EQ(fs::path(s_package).filename().string().rfind("ifstatementquiz_" PROJECT_VERSION "-1_",
-                                                            0),
+    EXPECT_EQ(fs::path(s_package).filename().string().rfind(
+                      "ifstatementquiz_" PROJECT_VERSION "-1_", 0),
               0U);
     EXPECT_EQ(Field("Package"), "ifstatementquiz");
     EXPECT_EQ(Field("Version"), PROJECT_VERSION "-1");
@@ -129,9 +129,8 @@ TEST_F(DebianPackage, ChangelogBeginsWithThisVersion)
 // changelog, and an uncompressed manual page. Its warnings and notes are printed for the record.
 TEST_F(DebianPackage, LintianFindsNoError)
 {
-    const CommandResult lintian =
-            RunCommand("lintian --fail-on error --info --no-tag-display-limit "
-                       + ShellQuoted(s_package));
+    const CommandResult lintian = RunCommand(
+            "lintian --fail-on error --info --no-tag-display-limit " + ShellQuoted(s_package));
     std::cout << lintian.output;
     EXPECT_EQ(lintian.status, 0) << lintian.output;
     EXPECT_EQ(lintian.output.find("\nE: "), std::string::npos);
