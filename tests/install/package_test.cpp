@@ -25,11 +25,8 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "ifquiz-package-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         s_root = pattern;
-        const std::string launcher = COMPILER_LAUNCHER;
-        const std::string options =
-                launcher.empty() ? "" : "-DCMAKE_CXX_COMPILER_LAUNCHER=" + launcher;
         const CommandResult build =
-                RunCommand("JOBS=2 CMAKE_OPTIONS=" + ShellQuoted(options) + " "
+                RunCommand("JOBS=2 CMAKE_OPTIONS=" + ShellQuoted(PACKAGE_CMAKE_OPTIONS) + " "
                            + ShellQuoted(BUILD_PACKAGE) + " " + ShellQuoted(s_root / "build"));
         ASSERT_EQ(build.status, 0) << build.output;
         // The script prints the package's path last.
