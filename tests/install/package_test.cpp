@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
 
-// Builds the Debian package the way `make package` does, in a build folder of its own, and checks
-// it the way Debian would: its control fields, its contents and lintian.
+// Builds the Debian package the way `make package` does, in a build folder of its own that later
+// runs build again only what changed, and checks it the way Debian would: its control fields, its
+// contents and lintian.
 
 namespace {
 
@@ -22,12 +22,9 @@ class DebianPackage : public testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        std::string pattern = (fs::temp_directory_path() / "ifquiz-package-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        s_root = pattern;
         const CommandResult build =
                 RunCommand("JOBS=2 CMAKE_OPTIONS=" + ShellQuoted(PACKAGE_CMAKE_OPTIONS) + " "
-                           + ShellQuoted(BUILD_PACKAGE) + " " + ShellQuoted(s_root / "build"));
+                           + ShellQuoted(BUILD_PACKAGE) + " " + ShellQuoted(PACKAGE_BUILD_DIR));
         ASSERT_EQ(build.status, 0) << build.output;
         // The script prints the package's path last.
         std::string line;
@@ -35,12 +32,6 @@ protected:
         while (std::getline(lines, line))
             s_package = line;
         ASSERT_TRUE(fs::exists(s_package)) << build.output;
-    }
-
-    static void TearDownTestSuite()
-    {
-        if (!s_root.empty())
-            fs::remove_all(s_root);
     }
 
     static std::string Field(const std::string &name)
@@ -54,7 +45,6 @@ protected:
         return value;
     }
 
-    inline static fs::path s_root;
     inline static std::string s_package;
 };
 
