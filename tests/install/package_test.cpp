@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -36,8 +37,8 @@ protected:
 
     static std::string Field(const std::string &name)
     {
-        const CommandResult field =
-                RunCommand("dpkg-deb --field " + ShellQuoted(s_package) + " " + name);
+        const CommandResult field = RunCommand(std::string(DPKG_DEB) + " --field "
+                                               + ShellQuoted(s_package) + " " + name);
         EXPECT_EQ(field.status, 0) << field.output;
         std::string value = field.output;
         while (!value.empty() && value.back() == '\n')
@@ -72,7 +73,8 @@ TEST_F(DebianPackage, DependsOnRuntimePackagesOnly)
 
 TEST_F(DebianPackage, HoldsTheInstalledFilesAndItsDocuments)
 {
-    const CommandResult list = RunCommand("dpkg-deb --contents " + ShellQuoted(s_package));
+    const CommandResult list =
+            RunCommand(std::string(DPKG_DEB) + " --contents " + ShellQuoted(s_package));
     ASSERT_EQ(list.status, 0) << list.output;
     std::set<std::string> files;
     std::istringstream lines(list.output);
@@ -103,7 +105,7 @@ TEST_F(DebianPackage, HoldsTheInstalledFilesAndItsDocuments)
 TEST_F(DebianPackage, ChangelogBeginsWithThisVersion)
 {
     const CommandResult changelog =
-            RunCommand("dpkg-deb --fsys-tarfile " + ShellQuoted(s_package)
+            RunCommand(std::string(DPKG_DEB) + " --fsys-tarfile " + ShellQuoted(s_package)
                        + " | tar -xO ./usr/share/doc/ifstatementquiz/changelog.gz | gzip -d");
     ASSERT_EQ(changelog.status, 0) << changelog.output;
     const std::size_t entry = changelog.output.find("\n## ");
@@ -116,8 +118,9 @@ TEST_F(DebianPackage, ChangelogBeginsWithThisVersion)
 // changelog, and an uncompressed manual page. Its warnings and notes are printed for the record.
 TEST_F(DebianPackage, LintianFindsNoError)
 {
-    const CommandResult lintian = RunCommand(
-            "lintian --fail-on error --info --no-tag-display-limit " + ShellQuoted(s_package));
+    const CommandResult lintian =
+            RunCommand(std::string(LINTIAN) + " --fail-on error --info --no-tag-display-limit "
+                       + ShellQuoted(s_package));
     std::cout << lintian.output;
     EXPECT_EQ(lintian.status, 0) << lintian.output;
     EXPECT_EQ(lintian.output.find("\nE: "), std::string::npos);
