@@ -22,7 +22,7 @@ FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 PREFIX ?= /usr/local
 
-.PHONY: deps configure build run test bench fuzz lint install clean
+.PHONY: deps configure build run test bench fuzz lint install uninstall package clean
 
 deps:
 	@scripts/install-deps
@@ -53,9 +53,24 @@ fuzz: deps
 lint: build
 	@scripts/run-lint $(BUILD_DIR)
 
-# The program, its menu entry and its icon under PREFIX (bin/, share/applications/, share/icons/).
+# The program, stripped, with its menu entry, icon, AppStream metadata and manual page under
+# PREFIX. What was put in place is added to a list for `make uninstall`: CMake's own
+# install_manifest.txt is written again by every install, the install tests' included.
 install: build
-	@cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+	@cmake --install $(BUILD_DIR) --prefix $(PREFIX) --strip
+	@sort -u -o $(BUILD_DIR)/installed-files.txt $(BUILD_DIR)/install_manifest.txt \
+		$(wildcard $(BUILD_DIR)/installed-files.txt)
+
+# Removes the files that `make install` put in place, whatever the PREFIX (folders stay).
+uninstall:
+	@test -f $(BUILD_DIR)/installed-files.txt \
+		|| { echo "Nothing to remove: no 'make install' recorded in $(BUILD_DIR)." >&2; exit 1; }
+	@xargs --delimiter='\n' --no-run-if-empty rm -fv -- < $(BUILD_DIR)/installed-files.txt
+	@rm $(BUILD_DIR)/installed-files.txt
+
+# The Debian package, built in build-package/ (see scripts/build-package).
+package: deps
+	@scripts/build-package build-package
 
 clean:
-	rm -rf build build-sanitize $(FUZZ_DIR)
+	rm -rf build build-sanitize build-package $(FUZZ_DIR)

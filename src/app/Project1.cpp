@@ -1,4 +1,6 @@
+#include "ApplicationIdentity.h"
 #include "ApplicationTitle.h"
+#include "CommandLine.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -8,8 +10,12 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char *argv[])
 {
+    // --help, --version and a wrong command line are answered before anything needs a display.
+    if (const auto exitStatus = app::AnswerCommandLine(argc, argv))
+        return *exitStatus;
     QApplication application(argc, argv);
     platform::SetApplicationTitle(u"IF Statement Quiz"_s);
+    app::SetApplicationIdentity();
     TForm1 Form1;
     Form1.FormCreate();
     Form1.show();

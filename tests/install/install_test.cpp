@@ -1,47 +1,38 @@
+#include "Command.h"
+
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 
 // Installs the build into a fresh prefix with `cmake --install`, the way a packager would, and
-// checks what a desktop finds there.
+// checks what a desktop, a software centre and `man` find there.
 
 namespace {
 
+using namespace testsupport;
+
 namespace fs = std::filesystem;
 
-constexpr bool InstallsProgram = INSTALLS_PROGRAM;
-
-struct CommandResult
-{
-    int status = -1;
-    std::string output; // standard output and standard error
-};
-
-CommandResult RunCommand(const std::string &command)
-{
-    CommandResult result;
-    FILE *pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr)
-        return result;
-    char buffer[4096];
-    while (const std::size_t read = std::fread(buffer, 1, sizeof buffer, pipe))
-        result.output.append(buffer, read);
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+const std::string Id = APPLICATION_ID;
 
 std::string Quoted(const fs::path &path)
 {
-    return "'" + path.string() + "'";
+    return ShellQuoted(path.string());
+}
+
+std::string FileText(const fs::path &file)
+{
+    std::ifstream stream(file);
+    std::ostringstream text;
+    text << stream.rdbuf();
+    return text.str();
 }
 
 // The keys of the [Desktop Entry] group with their values.
@@ -58,6 +49,17 @@ std::map<std::string, std::string> DesktopEntry(const fs::path &file)
             entry[line.substr(0, equals)] = line.substr(equals + 1);
     }
     return entry;
+}
+
+// The text of the first element `tag` in `xml`, or of its first attribute `attribute`.
+std::string FirstOf(const std::string &xml, const std::string &tag,
+                    const std::string &attribute = {})
+{
+    std::smatch match;
+    const std::regex pattern = attribute.empty()
+            ? std::regex("<" + tag + R"((?:\s[^>]*)?>([^<]*)</)" + tag + ">")
+            : std::regex("<" + tag + R"(\s[^>]*)" + attribute + R"re(="([^"]*)")re");
+    return std::regex_search(xml, match, pattern) ? match[1].str() : std::string();
 }
 
 class InstallTree : public testing::Test
@@ -81,11 +83,11 @@ protected:
     }
 
     fs::path Prefix() const { return m_root / "prefix"; }
-    fs::path MenuEntry() const { return Prefix() / "share/applications/IfStatementQuiz.desktop"; }
-    fs::path Icon() const
-    {
-        return Prefix() / "share/icons/hicolor/scalable/apps/IfStatementQuiz.svg";
-    }
+    fs::path Program() const { return Prefix() / "bin/IfStatementQuiz"; }
+    fs::path MenuEntry() const { return Prefix() / "share/applications" / (Id + ".desktop"); }
+    fs::path Icon() const { return Prefix() / "share/icons/hicolor/scalable/apps" / (Id + ".svg"); }
+    fs::path Metainfo() const { return Prefix() / "share/metainfo" / (Id + ".metainfo.xml"); }
+    fs::path ManualPage() const { return Prefix() / "share/man/man1/IfStatementQuiz.1.gz"; }
 
     std::set<fs::path> InstalledFiles() const
     {
@@ -100,19 +102,16 @@ protected:
     fs::path m_root;
 };
 
-TEST_F(InstallTree, HoldsTheProgramItsMenuEntryAndItsIconOnly)
+TEST_F(InstallTree, HoldsTheProgramAndItsDesktopFilesOnly)
 {
-    std::set<fs::path> expected{
-        "share/applications/IfStatementQuiz.desktop",
-        "share/icons/hicolor/scalable/apps/IfStatementQuiz.svg",
-    };
-    if (InstallsProgram)
-        expected.insert("bin/IfStatementQuiz");
+    const std::set<fs::path> expected{ fs::relative(Program(), Prefix()),
+                                       fs::relative(MenuEntry(), Prefix()),
+                                       fs::relative(Icon(), Prefix()),
+                                       fs::relative(Metainfo(), Prefix()),
+                                       fs::relative(ManualPage(), Prefix()) };
     EXPECT_EQ(InstalledFiles(), expected);
-    if (InstallsProgram) {
-        const auto permissions = fs::status(Prefix() / "bin/IfStatementQuiz").permissions();
-        EXPECT_NE(permissions & fs::perms::others_exec, fs::perms::none);
-    }
+    const auto permissions = fs::status(Program()).permissions();
+    EXPECT_NE(permissions & fs::perms::others_exec, fs::perms::none);
 }
 
 TEST_F(InstallTree, MenuEntryPassesDesktopFileValidateWithoutAHint)
@@ -129,11 +128,10 @@ TEST_F(InstallTree, MenuEntryStartsTheInstalledProgramWithTheInstalledIcon)
     EXPECT_EQ(entry["Type"], "Application");
     EXPECT_EQ(entry["Name"], "IF Statement Quiz");
     EXPECT_EQ(entry["Categories"], "Education;");
-    EXPECT_EQ(entry["Exec"], "IfStatementQuiz");
-    if (InstallsProgram) {
-        EXPECT_TRUE(fs::exists(Prefix() / "bin" / entry["Exec"]));
-    }
-    EXPECT_EQ(Icon().filename(), entry["Icon"] + ".svg");
+    EXPECT_EQ(entry["Exec"], Program().filename());
+    EXPECT_EQ(entry["Icon"], Id);
+    // The window's X11 class name is the program's file name: the desktop matches it to this entry.
+    EXPECT_EQ(entry["StartupWMClass"], Program().filename());
 }
 
 TEST_F(InstallTree, IconDraws)
@@ -144,6 +142,38 @@ TEST_F(InstallTree, IconDraws)
     EXPECT_EQ(draw.status, 0) << draw.output;
     EXPECT_EQ(draw.output, "");
     EXPECT_TRUE(fs::exists(png) && fs::file_size(png) > 0);
+}
+
+TEST_F(InstallTree, MetainfoPassesAppstreamValidate)
+{
+    const CommandResult validate =
+            RunCommand(std::string(APPSTREAMCLI) + " validate --no-net " + Quoted(Metainfo()));
+    EXPECT_EQ(validate.status, 0) << validate.output;
+    EXPECT_EQ(validate.output.find("W:"), std::string::npos) << validate.output;
+    EXPECT_EQ(validate.output.find("E:"), std::string::npos) << validate.output;
+}
+
+TEST_F(InstallTree, MetainfoLaunchesTheMenuEntryAndListsThisVersion)
+{
+    const std::string metainfo = FileText(Metainfo());
+    EXPECT_EQ(FirstOf(metainfo, "id"), Id);
+    EXPECT_EQ(FirstOf(metainfo, "launchable"), MenuEntry().filename());
+    EXPECT_EQ(FirstOf(metainfo, "release", "version"), PROJECT_VERSION) << "the newest release";
+    EXPECT_EQ(FirstOf(metainfo, "project_license"), "MIT");
+    EXPECT_EQ(FirstOf(metainfo, "binary"), Program().filename());
+}
+
+TEST_F(InstallTree, ManualPageFormatsWithoutAWarningAndNamesTheVersion)
+{
+    const CommandResult page = RunCommand("MANWIDTH=80 " + std::string(MAN) + " --warnings -l "
+                                          + Quoted(ManualPage()) + " 2>&1 >/dev/null");
+    EXPECT_EQ(page.status, 0);
+    EXPECT_EQ(page.output, "");
+    const std::string text =
+            RunCommand("MANWIDTH=80 " + std::string(MAN) + " -l " + Quoted(ManualPage())).output;
+    EXPECT_NE(text.find("IF Statement Quiz " PROJECT_VERSION), std::string::npos) << text;
+    for (const char *section : { "OPTIONS", "PRINTING", "EXIT STATUS" })
+        EXPECT_NE(text.find(std::string("\n") + section + "\n"), std::string::npos) << section;
 }
 
 } // namespace

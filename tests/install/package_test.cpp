@@ -1,0 +1,132 @@
+#include "Command.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iostream>
+#include <set>
+#include <sstream>
+#include <string>
+
+// Builds the Debian package the way `make package` does, in a build folder of its own that later
+// runs build again only what changed, and checks it the way Debian would: its control fields, its
+// contents and lintian.
+
+namespace {
+
+using namespace testsupport;
+
+namespace fs = std::filesystem;
+
+const std::string Id = APPLICATION_ID;
+
+class DebianPackage : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        const CommandResult build =
+                RunCommand("JOBS=2 CMAKE_OPTIONS=" + ShellQuoted(PACKAGE_CMAKE_OPTIONS) + " "
+                           + ShellQuoted(BUILD_PACKAGE) + " " + ShellQuoted(PACKAGE_BUILD_DIR));
+        ASSERT_EQ(build.status, 0) << build.output;
+        // The script prints the package's path last.
+        std::string line;
+        std::istringstream lines(build.output);
+        while (std::getline(lines, line))
+            s_package = line;
+        ASSERT_TRUE(fs::exists(s_package)) << build.output;
+    }
+
+    static std::string Field(const std::string &name)
+    {
+        const CommandResult field = RunCommand(std::string(DPKG_DEB) + " --field "
+                                               + ShellQuoted(s_package) + " " + name);
+        EXPECT_EQ(field.status, 0) << field.output;
+        std::string value = field.output;
+        while (!value.empty() && value.back() == '\n')
+            value.pop_back();
+        return value;
+    }
+
+    inline static std::string s_package;
+};
+
+TEST_F(DebianPackage, NamedAndFiledForEducation)
+{
+    SCOPED_TRACE(s_package);
+    EXPECT_EQ(fs::path(s_package).filename().string().rfind(
+                      "ifstatementquiz_" PROJECT_VERSION "-1_", 0),
+              0U);
+    EXPECT_EQ(Field("Package"), "ifstatementquiz");
+    EXPECT_EQ(Field("Version"), PROJECT_VERSION "-1");
+    EXPECT_EQ(Field("Section"), "education");
+}
+
+TEST_F(DebianPackage, DependsOnRuntimePackagesOnly)
+{
+    const std::string depends = Field("Depends");
+    SCOPED_TRACE(depends);
+    EXPECT_EQ(depends.find("-dev"), std::string::npos);
+    // Found by dpkg-shlibdeps in the program, and loaded by Qt where it cannot look.
+    for (const char *package : { "libqt6widgets6 ", "libqt6printsupport6 ", "libqt6svg6",
+                                 "fonts-dejavu-core", "fonts-unifont" })
+        EXPECT_NE(depends.find(package), std::string::npos) << package;
+}
+
+TEST_F(DebianPackage, HoldsTheInstalledFilesAndItsDocuments)
+{
+    const CommandResult list =
+            RunCommand(std::string(DPKG_DEB) + " --contents " + ShellQuoted(s_package));
+    ASSERT_EQ(list.status, 0) << list.output;
+    std::set<std::string> files;
+    std::istringstream lines(list.output);
+    std::string mode, owner, size, date, time, path;
+    while (lines >> mode >> owner >> size >> date >> time >> path) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(owner, "root/root");
+        if (mode.starts_with('-'))
+            files.insert(path);
+        if (path == "./usr/bin/IfStatementQuiz") {
+            EXPECT_EQ(mode, "-rwxr-xr-x");
+        }
+    }
+    const std::string doc = "./usr/share/doc/ifstatementquiz/";
+    EXPECT_EQ(files,
+              (std::set<std::string>{
+                      "./usr/bin/IfStatementQuiz",
+                      "./usr/share/applications/" + Id + ".desktop",
+                      "./usr/share/icons/hicolor/scalable/apps/" + Id + ".svg",
+                      "./usr/share/metainfo/" + Id + ".metainfo.xml",
+                      "./usr/share/man/man1/IfStatementQuiz.1.gz",
+                      doc + "copyright",
+                      doc + "changelog.gz",
+                      doc + "changelog.Debian.gz",
+              }));
+}
+
+TEST_F(DebianPackage, ChangelogBeginsWithThisVersion)
+{
+    const CommandResult changelog =
+            RunCommand(std::string(DPKG_DEB) + " --fsys-tarfile " + ShellQuoted(s_package)
+                       + " | tar -xO ./usr/share/doc/ifstatementquiz/changelog.gz | gzip -d");
+    ASSERT_EQ(changelog.status, 0) << changelog.output;
+    const std::size_t entry = changelog.output.find("\n## ");
+    ASSERT_NE(entry, std::string::npos) << changelog.output;
+    EXPECT_EQ(changelog.output.substr(entry + 4, std::string(PROJECT_VERSION).size() + 1),
+              PROJECT_VERSION " ");
+}
+
+// Lintian's errors include an unstripped program, an RPATH, a missing copyright file or
+// changelog, and an uncompressed manual page. Its warnings and notes are printed for the record.
+TEST_F(DebianPackage, LintianFindsNoError)
+{
+    const CommandResult lintian =
+            RunCommand(std::string(LINTIAN) + " --fail-on error --info --no-tag-display-limit "
+                       + ShellQuoted(s_package));
+    std::cout << lintian.output;
+    EXPECT_EQ(lintian.status, 0) << lintian.output;
+    EXPECT_EQ(lintian.output.find("\nE: "), std::string::npos);
+    EXPECT_FALSE(lintian.output.starts_with("E: "));
+}
+
+} // namespace
