@@ -202,7 +202,7 @@ void TForm1::Button2Click()
 
 void TForm1::Button1Click()
 {
-    m_report.PrintReport();
+    m_report.PrintReport([](const PrintError &error) { platform::ShowErrorReport(error); });
 }
 
 void TForm1::Help1Click()

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -79,11 +80,29 @@ protected:
         report.AddFinalScore(1, 2);
     }
 
+    // Starts printing the report on the default printer; the failures it reports are kept in
+    // `failures`.
+    void StartPrint()
+    {
+        ASSERT_TRUE(report.PrintReport([this](const PrintError &error) {
+            failures.append(QString::fromUtf8(error.what()));
+        }));
+    }
+
+    // Waits for the print started last to have handed its job over or failed.
+    void WaitForHandOver()
+    {
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !report.Printings().back().IsHandingOver(); },
+                                    60'000));
+    }
+
     // Prints the report on the default printer and waits for its job to finish.
     Job Print()
     {
         const int lastId = LastJobId();
-        report.PrintReport();
+        StartPrint();
+        WaitForHandOver();
+        EXPECT_EQ(failures, QStringList{});
         return FinishedJobAfter(lastId);
     }
 
@@ -91,17 +110,17 @@ protected:
     void ExpectPrintError(std::string_view message)
     {
         const QString before = document.toHtml();
-        try {
-            report.PrintReport();
-            ADD_FAILURE() << "the report was printed";
-        } catch (const PrintError &error) {
-            EXPECT_EQ(error.what(), message);
-        }
+        StartPrint();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !failures.isEmpty(); }, 60'000))
+                << "the report was printed";
+        EXPECT_EQ(failures, QStringList{ QString::fromUtf8(message.data(), message.size()) });
         EXPECT_EQ(document.toHtml(), before);
+        failures.clear();
     }
 
     QTextDocument document;
     ResultReport report{ &document };
+    QStringList failures;
 };
 
 using DefaultTestPrinter = Printing;
