@@ -1,4 +1,5 @@
 #include "ApplicationTitle.h"
+#include "TerminationSignals.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     platform::SetApplicationTitle(u"IF Statement Quiz"_s);
+    platform::QuitOnTerminationSignals();
     TForm1 Form1;
     Form1.FormCreate();
     Form1.show();
