@@ -3,21 +3,27 @@
 from outside, and everything the pupil reads is read over the accessibility bus, as a screen
 reader reads it.
 
-    dbus-run-session -- /usr/bin/python3 quiz_e2e.py PROGRAM whole-quiz|close-from-menu
+    dbus-run-session -- /usr/bin/python3 quiz_e2e.py PROGRAM SCENARIO
 
 whole-quiz plays a quiz of three questions, prints the result on the test printer that
 CUPS_SERVER points at, and leaves with "&Close"; close-from-menu leaves a quiz of five questions
-in the middle through the popup menu's "&Close".
+in the middle through the popup menu's "&Close"; terminate-during-print ends the program with
+SIGTERM while its report is out to a print server that never answers. Each run has a TMPDIR of
+its own, which the program must leave empty.
 """
 
 import argparse
+import contextlib
 import os
+import select
 import signal
+import socket
 import sys
 
 import accessibility as a11y
 import test_printer
 from desktop import desktop_session
+from polling import wait_until
 from quiz_program import QUESTION, WINDOW_CAPTION, check, press, running_quiz, xdotool
 
 WELCOME = "Welcome to Lessonbay's \n        IF Statement Quiz"
@@ -166,7 +172,36 @@ def close_from_menu(quiz):
     check(code == 0, f"the program ended with code {code}")
 
 
-SCENARIOS = {"whole-quiz": play_whole_quiz, "close-from-menu": close_from_menu}
+def terminate_during_print(quiz, print_server):
+    """SIGTERM while the report is out to a print server that never answers: the window still
+    answers meanwhile, and the program ends normally."""
+    start(quiz, "Cy Twombly", 1)
+    quiz.answer(right_answer(quiz.wait("question 1 in the panel", quiz.question)))
+    quiz.wait("the window to have the keyboard focus in the result phase", quiz.focused_window)
+    press("p")
+    wait_until("the program to connect to the print server",
+               lambda: select.select([print_server], [], [], 0)[0])
+    step("report out to a print server that does not answer")
+    press("F1")
+    quiz.answer_message_box(INSTRUCTIONS)
+    quiz.wait("the window to have the keyboard focus again", quiz.focused_window)
+    step("instructions shown and closed while the print was out")
+    quiz.process.send_signal(signal.SIGTERM)
+    code = quiz.exit_code()
+    check(code == 0, f"the program ended with code {code} on SIGTERM")
+
+
+SCENARIOS = {"whole-quiz": play_whole_quiz, "close-from-menu": close_from_menu,
+             "terminate-during-print": terminate_during_print}
+
+
+@contextlib.contextmanager
+def silent_print_server(path):
+    """A print server that takes connections and never answers: a Unix socket that listens."""
+    with socket.socket(socket.AF_UNIX) as server:
+        server.bind(path)
+        server.listen()
+        yield server
 
 
 def main():
@@ -178,15 +213,26 @@ def main():
     # CTest ends a test that runs out of time with SIGTERM: stop what was started all the same.
     signal.signal(signal.SIGTERM, lambda signum, frame: sys.exit(128 + signum))
 
+    scenario = SCENARIOS[arguments.scenario]
     with desktop_session() as folder, \
-            running_quiz(os.path.abspath(arguments.program), folder) as quiz:
-        try:
-            SCENARIOS[arguments.scenario](quiz)
-        except BaseException:
-            print(f"accessibility tree at the failure:\n{a11y.describe()}", flush=True)
-            raise
+            silent_print_server(os.path.join(folder, "silent.sock")) as print_server:
+        # A TMPDIR of its own, which the program must leave as it found it.
+        temporary = os.path.join(folder, "tmp")
+        os.mkdir(temporary)
+        environment = {"TMPDIR": temporary}
+        extra = []
+        if scenario is terminate_during_print:
+            environment["CUPS_SERVER"] = print_server.getsockname()
+            extra = [print_server]
+        with running_quiz(os.path.abspath(arguments.program), folder, environment) as quiz:
+            try:
+                scenario(quiz, *extra)
+            except BaseException:
+                print(f"accessibility tree at the failure:\n{a11y.describe()}", flush=True)
+                raise
+        left = os.listdir(temporary)
+        check(not left, f"the program left {left} in its TMPDIR")
     print(f"{arguments.scenario}: passed")
-
 
 if __name__ == "__main__":
     main()
