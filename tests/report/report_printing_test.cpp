@@ -422,6 +422,32 @@ INSTANTIATE_TEST_SUITE_P(TestPrinter, PrintFault, ::testing::ValuesIn(FaultCases
                              return std::string(row.param.name);
                          });
 
+// Leaving the program destroys the report: a print held up by the print system stops at once,
+// reports nothing, and leaves no job behind.
+TEST(LeavingDuringAPrint, StopsTheHeldUpPrintAtOnce)
+{
+    SilentServer server;
+    qputenv("CUPS_SERVER", server.Path().toLocal8Bit());
+    QTextDocument document;
+    auto report = std::make_unique<ResultReport>(&document);
+    report->StartReport("Ann Smith");
+    QStringList failures;
+    ASSERT_TRUE(report->PrintReport([&failures](const PrintError &error) {
+        failures.append(QString::fromUtf8(error.what()));
+    }));
+    QTest::qWait(500);
+    ASSERT_TRUE(report->Printings().front().IsHandingOver());
+
+    QElapsedTimer clock;
+    clock.start();
+    report.reset();
+    std::cout << "destroyed while the print was held up, in " << clock.elapsed() << " ms\n";
+    // Far less than the wait for an answer: the print did not run out its time.
+    EXPECT_LT(clock.elapsed(), ReportPrinting::AnswerLimit.count() / 2);
+    QTest::qWait(100);
+    EXPECT_EQ(failures, QStringList{});
+}
+
 using PrinterWithoutDefault = Printing;
 
 // The scheduler has a queue, but none is the default: the report is not sent to that queue.
