@@ -92,8 +92,10 @@ PrintSystem::PrintSystem(std::stop_token stop, std::chrono::milliseconds limit)
 
 PrintSystem::~PrintSystem()
 {
-    if (m_http)
-        m_cups->httpClose(m_http);
+    if (!m_http)
+        return;
+    Unsubscribe();
+    m_cups->httpClose(m_http);
 }
 
 void PrintSystem::Begin()
@@ -175,9 +177,7 @@ PrintQueue PrintSystem::DefaultQueue()
     if (queue.Uri.empty())
         queue.Uri = "ipp://localhost/printers/" + queue.Name;
 
-    ipp_t *request = m_cups->ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    m_cups->ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-                         queue.Uri.c_str());
+    ipp_t *request = NewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, queue.Uri);
     m_cups->ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                          nullptr, "media-col-default");
     const Ipp printer = Request(request, "/");
@@ -228,13 +228,20 @@ void PrintSystem::Cancel(const PrintQueue &queue, int job)
     m_cups->httpClose(http);
 }
 
-int PrintSystem::Subscribe(const PrintQueue &queue)
+// A request about the queue at `printerUri`, on behalf of the user who runs the program.
+ipp_t *PrintSystem::NewRequest(ipp_op_t operation, const std::string &printerUri) const
 {
-    ipp_t *request = m_cups->ippNewRequest(IPP_OP_CREATE_PRINTER_SUBSCRIPTIONS);
+    ipp_t *request = m_cups->ippNewRequest(operation);
     m_cups->ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-                         queue.Uri.c_str());
+                         printerUri.c_str());
     m_cups->ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
                          m_cups->cupsUser());
+    return request;
+}
+
+bool PrintSystem::Subscribe(const PrintQueue &queue)
+{
+    ipp_t *request = NewRequest(IPP_OP_CREATE_PRINTER_SUBSCRIPTIONS, queue.Uri);
     m_cups->ippAddString(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-pull-method",
                          nullptr, "ippget");
     const std::array<const char *, 2> events{ "job-state-changed", "printer-state-changed" };
@@ -246,30 +253,32 @@ int PrintSystem::Subscribe(const PrintQueue &queue)
     ipp_attribute_t *id = response
             ? m_cups->ippFindAttribute(response.get(), "notify-subscription-id", IPP_TAG_INTEGER)
             : nullptr;
-    return id ? m_cups->ippGetInteger(id, 0) : 0;
+    m_subscription = id ? m_cups->ippGetInteger(id, 0) : 0;
+    m_subscribedQueue = queue.Uri;
+    return m_subscription != 0;
 }
 
-void PrintSystem::Unsubscribe(const PrintQueue &queue, int subscription)
+// Best effort: a subscription left behind ends with its lease.
+void PrintSystem::Unsubscribe()
 {
-    ipp_t *request = m_cups->ippNewRequest(IPP_OP_CANCEL_SUBSCRIPTION);
-    m_cups->ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-                         queue.Uri.c_str());
-    m_cups->ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-                         m_cups->cupsUser());
+    if (m_subscription == 0)
+        return;
+    ipp_t *request = NewRequest(IPP_OP_CANCEL_SUBSCRIPTION, m_subscribedQueue);
     m_cups->ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-id",
-                          subscription);
-    Request(request, "/");
+                          m_subscription);
+    m_subscription = 0;
+    try {
+        Request(request, "/");
+    } catch (const PrintError &) {
+        // Unanswered: the lease ends it.
+    }
 }
 
-JobWatch PrintSystem::Follow(const PrintQueue &queue, int job, int subscription)
+JobWatch PrintSystem::Follow(const PrintQueue &queue, int job)
 {
-    ipp_t *request = m_cups->ippNewRequest(IPP_OP_GET_NOTIFICATIONS);
-    m_cups->ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-                         queue.Uri.c_str());
-    m_cups->ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-                         m_cups->cupsUser());
+    ipp_t *request = NewRequest(IPP_OP_GET_NOTIFICATIONS, queue.Uri);
     m_cups->ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-ids",
-                          subscription);
+                          m_subscription);
     m_cups->ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-sequence-numbers",
                           m_nextEvent);
     Ipp response{ nullptr, m_cups->ippDelete };

@@ -2,6 +2,8 @@
 
 #include <QPageLayout>
 
+#include <cups/ipp.h>
+
 #include <chrono>
 #include <memory>
 #include <stop_token>
@@ -9,8 +11,6 @@
 #include <string_view>
 
 struct CupsLibrary;
-struct _http_s;
-struct _ipp_s;
 
 // A print queue of the print system (CUPS) and the page it prints on.
 struct PrintQueue
@@ -41,28 +41,30 @@ public:
     // handed over whole is cancelled again.
     int Submit(const PrintQueue &queue, std::string_view title, std::string_view pdf);
 
-    // Starts following the queue's events (0 when the print system will not tell them).
-    int Subscribe(const PrintQueue &queue);
+    // Starts following the queue's events, until this connection is closed; false when the print
+    // system will not tell them.
+    bool Subscribe(const PrintQueue &queue);
 
-    // Reads the events of `subscription` since the last call: throws PrintError when `job` has
-    // been stopped or aborted, or the queue has stopped on an error; Ended once the job is done.
-    JobWatch Follow(const PrintQueue &queue, int job, int subscription);
-
-    // Stops following (best effort).
-    void Unsubscribe(const PrintQueue &queue, int subscription);
+    // Reads the queue's events since the last call: throws PrintError when `job` has been
+    // stopped or aborted, or the queue has stopped on an error; Ended once the job is done.
+    JobWatch Follow(const PrintQueue &queue, int job);
 
 private:
     struct Exchange;
-    using Ipp = std::unique_ptr<_ipp_s, void (*)(_ipp_s *)>;
+    using Ipp = std::unique_ptr<ipp_t, void (*)(ipp_t *)>;
 
-    Ipp Request(_ipp_s *request, const char *resource);
+    ipp_t *NewRequest(ipp_op_t operation, const std::string &printerUri) const;
+    Ipp Request(ipp_t *request, const char *resource);
     void Begin();
     void ThrowIfUnanswered() const;
     void Cancel(const PrintQueue &queue, int job);
+    void Unsubscribe();
 
     const CupsLibrary *m_cups;
     std::chrono::milliseconds m_limit;
     std::unique_ptr<Exchange> m_exchange;
-    _http_s *m_http = nullptr;
+    http_t *m_http = nullptr;
+    std::string m_subscribedQueue;
+    int m_subscription = 0;
     int m_nextEvent = 1;
 };

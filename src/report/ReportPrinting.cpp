@@ -2,6 +2,7 @@
 
 #include "DocumentPrinting.h"
 #include "PrintError.h"
+#include "PrintSystem.h"
 
 #include <QTextDocument>
 
@@ -72,26 +73,18 @@ void ReportPrinting::Render(const PrintQueue &queue)
                              title = m_title.toStdString()](std::stop_token stop) {
         try {
             PrintSystem system(stop, AnswerLimit);
-            const int subscription = system.Subscribe(queue);
-            try {
-                const int job = system.Submit(
-                        queue, title, { pdf.constData(), static_cast<std::size_t>(pdf.size()) });
-                QMetaObject::invokeMethod(
-                        this,
-                        [this, job] {
-                            m_handingOver = false;
-                            Q_EMIT HandedOver(job);
-                        },
-                        Qt::QueuedConnection);
-                while (subscription != 0 && Pause(stop, FollowInterval)
-                       && system.Follow(queue, job, subscription) == JobWatch::Going) { }
-            } catch (const PrintError &) {
-                if (subscription != 0)
-                    system.Unsubscribe(queue, subscription);
-                throw;
-            }
-            if (subscription != 0)
-                system.Unsubscribe(queue, subscription);
+            const bool followed = system.Subscribe(queue);
+            const int job = system.Submit(
+                    queue, title, { pdf.constData(), static_cast<std::size_t>(pdf.size()) });
+            QMetaObject::invokeMethod(
+                    this,
+                    [this, job] {
+                        m_handingOver = false;
+                        Q_EMIT HandedOver(job);
+                    },
+                    Qt::QueuedConnection);
+            while (followed && Pause(stop, FollowInterval)
+                   && system.Follow(queue, job) == JobWatch::Going) { }
             QMetaObject::invokeMethod(this, &ReportPrinting::End, Qt::QueuedConnection);
         } catch (const PrintError &error) {
             QMetaObject::invokeMethod(

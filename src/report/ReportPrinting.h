@@ -1,7 +1,5 @@
 #pragma once
 
-#include "PrintSystem.h"
-
 #include <QObject>
 
 #include <chrono>
@@ -10,6 +8,7 @@
 #include <thread>
 
 class PrintError;
+struct PrintQueue;
 class QTextDocument;
 
 // One print of a report on the default printer, from the moment it is asked for to the moment
