@@ -29,8 +29,7 @@ extern "C" void WriteSignal(int signal)
 void Quit()
 {
     QCoreApplication::exit(0);
-    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(QCoreApplication::instance(), "quit", Qt::QueuedConnection);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QPageSize>
 #include <QSizeF>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -328,9 +329,11 @@ JobWatch PrintSystem::Follow(const PrintQueue &queue, int job)
         } else if (event.Job == 0 && event.PrinterState == PrinterStopped) {
             // A queue paused by hand only waits; one stopped by an error says so in a reason
             // of severity "error".
-            for (const std::string &reason : event.PrinterReasons)
-                if (EndsWith(reason, "-error"))
-                    throw PrintError(FailedJobMessage(queue.Name, reason));
+            const auto error = std::find_if(
+                    event.PrinterReasons.begin(), event.PrinterReasons.end(),
+                    [](const std::string &reason) { return EndsWith(reason, "-error"); });
+            if (error != event.PrinterReasons.end())
+                throw PrintError(FailedJobMessage(queue.Name, *error));
         }
     }
     return JobWatch::Going;

@@ -6,9 +6,8 @@
 
 #include <QTextDocument>
 
-#include <condition_variable>
-#include <mutex>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -20,10 +19,9 @@ constexpr auto FollowInterval = 500ms;
 // Waits `interval`, or less when a stop is requested; false then.
 bool Pause(const std::stop_token &stop, std::chrono::milliseconds interval)
 {
-    std::mutex mutex;
-    std::condition_variable_any wake;
-    std::unique_lock lock(mutex);
-    wake.wait_for(lock, stop, interval, [] { return false; });
+    constexpr auto slice = 20ms;
+    for (auto waited = 0ms; waited < interval && !stop.stop_requested(); waited += slice)
+        std::this_thread::sleep_for(slice);
     return !stop.stop_requested();
 }
 
@@ -33,15 +31,19 @@ ReportPrinting::ReportPrinting(const QTextDocument &document, const QString &tit
                                FailureHandler failed)
     : m_document(document.clone()), m_title(title), m_failed(std::move(failed))
 {
+    connect(this, &ReportPrinting::QueueFound, this, &ReportPrinting::Render, Qt::QueuedConnection);
+    connect(this, &ReportPrinting::JobSubmitted, this, &ReportPrinting::MarkHandedOver,
+            Qt::QueuedConnection);
+    connect(this, &ReportPrinting::WorkFailed, this, &ReportPrinting::Fail, Qt::QueuedConnection);
+    connect(this, &ReportPrinting::WorkEnded, this, &ReportPrinting::End, Qt::QueuedConnection);
+
     m_worker = std::jthread([this](std::stop_token stop) {
         try {
-            PrintSystem system(stop, AnswerLimit);
-            const PrintQueue queue = system.DefaultQueue();
-            QMetaObject::invokeMethod(
-                    this, [this, queue] { Render(queue); }, Qt::QueuedConnection);
+            PrintSystem system(std::move(stop), AnswerLimit);
+            m_queue = std::make_unique<PrintQueue>(system.DefaultQueue());
+            Q_EMIT QueueFound(QPrivateSignal());
         } catch (const PrintError &error) {
-            QMetaObject::invokeMethod(
-                    this, [this, error] { Fail(error); }, Qt::QueuedConnection);
+            Q_EMIT WorkFailed(QString::fromUtf8(error.what()), QPrivateSignal());
         }
     });
 }
@@ -52,10 +54,37 @@ ReportPrinting::~ReportPrinting()
     m_worker.join();
 }
 
-void ReportPrinting::Fail(const PrintError &error)
+// Draws the document for the queue's page, then hands it over and follows the job.
+void ReportPrinting::Render()
+{
+    const QByteArray pdf = PdfOf(*m_document, m_queue->PageLayout, m_title);
+    m_worker = std::jthread([this, queue = *m_queue, pdf,
+                             title = m_title.toStdString()](const std::stop_token &stop) {
+        try {
+            PrintSystem system(stop, AnswerLimit);
+            const bool followed = system.Subscribe(queue);
+            const int job = system.Submit(
+                    queue, title, { pdf.constData(), static_cast<std::size_t>(pdf.size()) });
+            Q_EMIT JobSubmitted(job, QPrivateSignal());
+            while (followed && Pause(stop, FollowInterval)
+                   && system.Follow(queue, job) == JobWatch::Going) { }
+            Q_EMIT WorkEnded(QPrivateSignal());
+        } catch (const PrintError &error) {
+            Q_EMIT WorkFailed(QString::fromUtf8(error.what()), QPrivateSignal());
+        }
+    });
+}
+
+void ReportPrinting::MarkHandedOver(int jobId)
 {
     m_handingOver = false;
-    m_failed(error);
+    Q_EMIT HandedOver(jobId);
+}
+
+void ReportPrinting::Fail(const QString &message)
+{
+    m_handingOver = false;
+    m_failed(PrintError(message.toStdString()));
     End();
 }
 
@@ -63,32 +92,4 @@ void ReportPrinting::End()
 {
     m_ended = true;
     Q_EMIT Ended();
-}
-
-// Draws the document for the queue's page, then hands it over and follows the job.
-void ReportPrinting::Render(const PrintQueue &queue)
-{
-    const QByteArray pdf = PdfOf(*m_document, queue.PageLayout, m_title);
-    m_worker = std::jthread([this, queue, pdf,
-                             title = m_title.toStdString()](std::stop_token stop) {
-        try {
-            PrintSystem system(stop, AnswerLimit);
-            const bool followed = system.Subscribe(queue);
-            const int job = system.Submit(
-                    queue, title, { pdf.constData(), static_cast<std::size_t>(pdf.size()) });
-            QMetaObject::invokeMethod(
-                    this,
-                    [this, job] {
-                        m_handingOver = false;
-                        Q_EMIT HandedOver(job);
-                    },
-                    Qt::QueuedConnection);
-            while (followed && Pause(stop, FollowInterval)
-                   && system.Follow(queue, job) == JobWatch::Going) { }
-            QMetaObject::invokeMethod(this, &ReportPrinting::End, Qt::QueuedConnection);
-        } catch (const PrintError &error) {
-            QMetaObject::invokeMethod(
-                    this, [this, error] { Fail(error); }, Qt::QueuedConnection);
-        }
-    });
 }

@@ -45,15 +45,22 @@ Q_SIGNALS:
     // Nothing more will happen: the job is printed, has failed, or can no longer be followed.
     void Ended();
 
+    // What the worker thread tells this one.
+    void QueueFound(QPrivateSignal);
+    void JobSubmitted(int jobId, QPrivateSignal);
+    void WorkFailed(const QString &message, QPrivateSignal);
+    void WorkEnded(QPrivateSignal);
+
 private:
-    void Fail(const PrintError &error);
-    void Render(const PrintQueue &queue);
+    void Render();
+    void MarkHandedOver(int jobId);
+    void Fail(const QString &message);
+    void End();
 
     std::unique_ptr<QTextDocument> m_document;
     QString m_title;
     FailureHandler m_failed;
-    void End();
-
+    std::unique_ptr<PrintQueue> m_queue; // written by the worker before QueueFound
     bool m_handingOver = true;
     bool m_ended = false;
     std::jthread m_worker;
