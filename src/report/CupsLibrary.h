@@ -46,6 +46,8 @@ struct CupsLibrary
     // The library, opened once and kept open; null when it or one of its functions is missing.
     static const CupsLibrary *Get();
 
+// A member is named by the macro argument, which cannot be put in parentheses.
+// NOLINTNEXTLINE(bugprone-macro-parentheses)
 #define CUPS_LIBRARY_MEMBER(name) decltype(&::name) name = nullptr;
     CUPS_LIBRARY_FUNCTIONS(CUPS_LIBRARY_MEMBER)
 #undef CUPS_LIBRARY_MEMBER

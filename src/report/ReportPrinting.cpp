@@ -20,7 +20,8 @@ constexpr auto FollowInterval = 500ms;
 bool Pause(const std::stop_token &stop, std::chrono::milliseconds interval)
 {
     constexpr auto slice = 20ms;
-    for (auto waited = 0ms; waited < interval && !stop.stop_requested(); waited += slice)
+    for (std::chrono::milliseconds waited(0); waited < interval && !stop.stop_requested();
+         waited += slice)
         std::this_thread::sleep_for(slice);
     return !stop.stop_requested();
 }
