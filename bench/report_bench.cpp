@@ -1,7 +1,12 @@
+#include "DocumentPrinting.h"
 #include "QuizState.h"
 #include "ResultReport.h"
 
 #include <QApplication>
+#include <QByteArray>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -16,6 +21,7 @@
 namespace {
 
 using namespace Qt::StringLiterals;
+using report::PdfOf;
 using report::ResultReport;
 
 // The assessments of a quiz of `count` questions, every third answer wrong.
@@ -94,6 +100,20 @@ void PrintHundredQuestionReport(benchmark::State &state)
         report.PrintTo(printer);
 }
 BENCHMARK(PrintHundredQuestionReport)->Unit(benchmark::kMillisecond);
+
+// The same report drawn as the PDF that goes to the print system, in memory, on A4 with 18 pt
+// margins: the one step of printing that runs on the window's thread.
+void DrawHundredQuestionReportForThePrintSystem(benchmark::State &state)
+{
+    QTextEdit control;
+    ResultReport report(control.document());
+    WriteReport(report, Assessments(quiz::MaxQuestions));
+    const QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                             QMarginsF(18, 36, 18, 36), QPageLayout::Point);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PdfOf(*control.document(), layout, u"IF Statement Quiz"_s));
+}
+BENCHMARK(DrawHundredQuestionReportForThePrintSystem)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "ApplicationIdentity.h"
 #include "ApplicationTitle.h"
 #include "CommandLine.h"
+#include "TerminationSignals.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     platform::SetApplicationTitle(u"IF Statement Quiz"_s);
     app::SetApplicationIdentity();
+    platform::QuitOnTerminationSignals();
     TForm1 Form1;
     Form1.FormCreate();
     Form1.show();

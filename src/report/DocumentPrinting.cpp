@@ -5,7 +5,9 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
-#include <QPrinter>
+#include <QBuffer>
+#include <QPagedPaintDevice>
+#include <QPdfWriter>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -33,18 +35,18 @@ std::unique_ptr<QTextDocument> PagedCopy(const QTextDocument &document, QSizeF p
 
 } // namespace
 
-void PrintDocument(const QTextDocument &document, QPrinter &printer)
+void PrintDocument(const QTextDocument &document, QPagedPaintDevice &device)
 {
     const qreal layoutDpi = LayoutDotsPerInch();
     const QSizeF pageSize =
-            printer.pageLayout().paintRect(QPageLayout::Point).size() * LayoutPixelsPerPoint();
+            device.pageLayout().paintRect(QPageLayout::Point).size() * LayoutPixelsPerPoint();
     const auto pages = PagedCopy(document, pageSize);
 
     // QTextDocument::print would return quietly when the printer cannot start.
     QPainter painter;
-    if (!painter.begin(&printer))
+    if (!painter.begin(&device))
         throw PrintError(std::string(InvalidPrinterMessage));
-    painter.scale(printer.logicalDpiX() / layoutDpi, printer.logicalDpiY() / layoutDpi);
+    painter.scale(device.logicalDpiX() / layoutDpi, device.logicalDpiY() / layoutDpi);
     painter.setPen(Qt::black);
 
     // Line by line, each on the page that holds it. (The document layout's own drawing also
@@ -58,11 +60,24 @@ void PrintDocument(const QTextDocument &document, QPrinter &printer)
             const qreal middle = layout->position().y() + line.y() + line.height() / 2;
             const int linePage = static_cast<int>(middle / pageSize.height());
             for (; page < linePage; ++page)
-                printer.newPage();
+                device.newPage();
             line.draw(&painter, layout->position() - QPointF(0, page * pageSize.height()));
         }
     }
     painter.end();
+}
+
+QByteArray PdfOf(const QTextDocument &document, const QPageLayout &layout, const QString &title)
+{
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&pdf);
+        writer.setTitle(title);
+        writer.setPageLayout(layout);
+        PrintDocument(document, writer);
+    }
+    return pdf.data();
 }
 
 } // namespace report

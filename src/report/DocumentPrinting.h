@@ -1,14 +1,20 @@
 #pragma once
 
-class QPrinter;
+class QByteArray;
+class QPageLayout;
+class QPagedPaintDevice;
+class QString;
 class QTextDocument;
 
 namespace report {
 
-// Prints `document` as one job on `printer`: laid out again for the width of the printer's
-// printable area, continued on new pages, and nothing added (no page numbers). Lengths in the
-// document (tab stops, point sizes) keep their size on paper. Throws PrintError with
-// InvalidPrinterMessage when printing cannot begin; `document` is never changed.
-void PrintDocument(const QTextDocument &document, QPrinter &printer);
+// Prints `document` on `device`: laid out again for the width of the device's printable area,
+// continued on new pages, and nothing added (no page numbers). Lengths in the document (tab
+// stops, point sizes) keep their size on paper. Throws PrintError with InvalidPrinterMessage
+// when printing cannot begin; `document` is never changed.
+void PrintDocument(const QTextDocument &document, QPagedPaintDevice &device);
+
+// `document` printed as a PDF file titled `title`, on pages of `layout`, in memory.
+QByteArray PdfOf(const QTextDocument &document, const QPageLayout &layout, const QString &title);
 
 } // namespace report

@@ -1,14 +1,14 @@
 #include "ResultReport.h"
 
 #include "ColumnGap.h"
-#include "DefaultPrinter.h"
 #include "DocumentPrinting.h"
 #include "LayoutResolution.h"
 #include "ReportLines.h"
 
-#include <QPrinter>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -88,16 +88,19 @@ void ResultReport::AppendLine(std::string_view text)
     InsertColumns(cursor, QString::fromUtf8(text), m_format);
 }
 
-void ResultReport::PrintReport() const
+bool ResultReport::PrintReport(const ReportPrinting::FailureHandler &failed)
 {
-    const auto printer = OpenDefaultPrinter();
-    PrintTo(*printer);
+    if (std::any_of(m_printings.begin(), m_printings.end(),
+                    [](const ReportPrinting &printing) { return printing.IsHandingOver(); }))
+        return false;
+    m_printings.remove_if([](const ReportPrinting &printing) { return printing.HasEnded(); });
+    m_printings.emplace_back(*m_document, JobTitle, failed);
+    return true;
 }
 
-void ResultReport::PrintTo(QPrinter &printer) const
+void ResultReport::PrintTo(QPagedPaintDevice &device) const
 {
-    printer.setDocName(JobTitle);
-    PrintDocument(*m_document, printer);
+    PrintDocument(*m_document, device);
 }
 
 } // namespace report

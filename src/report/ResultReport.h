@@ -1,13 +1,15 @@
 #pragma once
 
 #include "PrintError.h"
+#include "ReportPrinting.h"
 
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 
+#include <list>
 #include <string_view>
 
-class QPrinter;
+class QPagedPaintDevice;
 class QTextDocument;
 
 namespace report {
@@ -30,14 +32,20 @@ public:
     // An empty line, then the final score.
     void AddFinalScore(int score, int questionCount);
 
-    // Prints the whole report as one job on the system's default printer, without a dialog.
-    // Throws PrintError when there is no default printer or it cannot be used; the report stays
-    // as it is and can be printed again.
-    void PrintReport() const;
+    // Starts printing the whole report as one job on the system's default printer, without a
+    // dialog, and returns at once. A print whose job is still being handed over is not followed
+    // by another: false then, and nothing done. What goes wrong, now or later, is told to
+    // `failed` from the event loop: no default printer, one that cannot be used or reached, a job
+    // refused, stopped or abandoned. The report stays as it is and can be printed again.
+    // Printing that is still under way when the report is destroyed stops (see ReportPrinting).
+    bool PrintReport(const ReportPrinting::FailureHandler &failed);
 
-    // Prints the whole report as one job on `printer`, laid out for its printable area. Throws
+    // The prints started and not yet ended, oldest first.
+    const std::list<ReportPrinting> &Printings() const { return m_printings; }
+
+    // Prints the whole report as one job on `device`, laid out for its printable area. Throws
     // PrintError when printing cannot begin.
-    void PrintTo(QPrinter &printer) const;
+    void PrintTo(QPagedPaintDevice &device) const;
 
 private:
     void AddBold();
@@ -48,6 +56,7 @@ private:
     QTextBlockFormat m_blockFormat;
     QTextCharFormat m_format;
     bool m_empty = true;
+    std::list<ReportPrinting> m_printings;
 };
 
 } // namespace report

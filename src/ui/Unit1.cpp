@@ -208,7 +208,7 @@ void TForm1::Button2Click()
 
 void TForm1::Button1Click()
 {
-    m_report.PrintReport();
+    m_report.PrintReport([](const report::PrintError &error) { platform::ShowErrorReport(error); });
 }
 
 void TForm1::Help1Click()

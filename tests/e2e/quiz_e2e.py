@@ -3,18 +3,22 @@
 from outside, and everything the pupil reads is read over the accessibility bus, as a screen
 reader reads it.
 
-    dbus-run-session -- /usr/bin/python3 quiz_e2e.py PROGRAM whole-quiz|close-from-menu
+    dbus-run-session -- /usr/bin/python3 quiz_e2e.py PROGRAM SCENARIO
 
 whole-quiz plays a quiz of three questions, prints the result on the test printer that
 CUPS_SERVER points at, and leaves with "&Close"; close-from-menu leaves a quiz of five questions
 in the middle through the popup menu's "&Close"; screenreader plays a quiz of three questions by
-ear, with the Orca screen reader, and checks what Orca says at each step (screen_reader.py).
+ear, with the Orca screen reader, and checks what Orca says at each step (screen_reader.py);
+terminate-during-print ends the program with SIGTERM while its report is out to a print server
+that never answers. Each run has a TMPDIR of its own, which the program must leave empty.
 """
 
 import argparse
 import contextlib
 import os
+import select
 import signal
+import socket
 import sys
 
 import pyatspi
@@ -22,6 +26,7 @@ import pyatspi
 import accessibility as a11y
 import test_printer
 from desktop import desktop_session
+from polling import wait_until
 from quiz_program import QUESTION, WINDOW_CAPTION, check, press, running_quiz, xdotool
 from screen_reader import Ear, orca_speaking, words
 
@@ -284,9 +289,39 @@ def play_by_ear(quiz, speech):
     step("Orca said, in all:\n" + "\n".join(f"  {text!r}" for text in speech.texts()))
 
 
-# Each scenario, and whether it runs with a screen reader, to which it is then given.
-SCENARIOS = {"whole-quiz": (play_whole_quiz, False), "close-from-menu": (close_from_menu, False),
-             "screenreader": (play_by_ear, True)}
+def terminate_during_print(quiz, print_server):
+    """SIGTERM while the report is out to a print server that never answers: the window still
+    answers meanwhile, and the program ends normally."""
+    start(quiz, "Cy Twombly", 1)
+    quiz.answer(right_answer(quiz.wait("question 1 in the panel", quiz.question)))
+    quiz.wait("the window to have the keyboard focus in the result phase", quiz.focused_window)
+    press("p")
+    wait_until("the program to connect to the print server",
+               lambda: select.select([print_server], [], [], 0)[0])
+    step("report out to a print server that does not answer")
+    press("F1")
+    quiz.answer_message_box(INSTRUCTIONS)
+    quiz.wait("the window to have the keyboard focus again", quiz.focused_window)
+    step("instructions shown and closed while the print was out")
+    quiz.process.send_signal(signal.SIGTERM)
+    code = quiz.exit_code()
+    check(code == 0, f"the program ended with code {code} on SIGTERM")
+
+
+# Each scenario, and what it is given beside the running program: the screen reader's speech, or
+# a print server that never answers (which CUPS_SERVER then names).
+SCENARIOS = {"whole-quiz": (play_whole_quiz, None), "close-from-menu": (close_from_menu, None),
+             "screenreader": (play_by_ear, "screen reader"),
+             "terminate-during-print": (terminate_during_print, "silent print server")}
+
+
+@contextlib.contextmanager
+def silent_print_server(path):
+    """A print server that takes connections and never answers: a Unix socket that listens."""
+    with socket.socket(socket.AF_UNIX) as server:
+        server.bind(path)
+        server.listen()
+        yield server
 
 
 def main():
@@ -298,15 +333,28 @@ def main():
     # CTest ends a test that runs out of time with SIGTERM: stop what was started all the same.
     signal.signal(signal.SIGTERM, lambda signum, frame: sys.exit(128 + signum))
 
-    scenario, with_screen_reader = SCENARIOS[arguments.scenario]
+    scenario, given = SCENARIOS[arguments.scenario]
     with desktop_session() as folder, contextlib.ExitStack() as running:
-        screen_reader = [running.enter_context(orca_speaking(folder))] if with_screen_reader else []
-        quiz = running.enter_context(running_quiz(os.path.abspath(arguments.program), folder))
-        try:
-            scenario(quiz, *screen_reader)
-        except BaseException:
-            print(f"accessibility tree at the failure:\n{a11y.describe()}", flush=True)
-            raise
+        # A TMPDIR of its own, which the program must leave as it found it.
+        temporary = os.path.join(folder, "tmp")
+        os.mkdir(temporary)
+        environment = {"TMPDIR": temporary}
+        extra = []
+        if given == "screen reader":
+            extra = [running.enter_context(orca_speaking(folder))]
+        elif given == "silent print server":
+            print_server = running.enter_context(
+                silent_print_server(os.path.join(folder, "silent.sock")))
+            environment["CUPS_SERVER"] = print_server.getsockname()
+            extra = [print_server]
+        with running_quiz(os.path.abspath(arguments.program), folder, environment) as quiz:
+            try:
+                scenario(quiz, *extra)
+            except BaseException:
+                print(f"accessibility tree at the failure:\n{a11y.describe()}", flush=True)
+                raise
+        left = os.listdir(temporary)
+        check(not left, f"the program left {left} in its TMPDIR")
     print(f"{arguments.scenario}: passed")
 
 

@@ -31,10 +31,12 @@ def press(key):
 
 
 @contextlib.contextmanager
-def running_quiz(program, folder):
-    """Starts the program on the desktop that DISPLAY names, keeping its output in `folder`; stops
-    it if it is still running at the end, and shows its output."""
-    environment = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+def running_quiz(program, folder, environment_changes=None):
+    """Starts the program on the desktop that DISPLAY names, with these changes to the
+    environment, keeping its output in `folder`; stops it if it is still running at the end, and
+    shows its output."""
+    environment = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                       **(environment_changes or {}))
     # Either would name a default printer of its own instead of the test printer.
     environment.pop("PRINTER", None)
     environment.pop("LPDEST", None)

@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTest>
@@ -103,6 +104,13 @@ Job FinishedJobAfter(int lastId)
 QString PrintedFile()
 {
     return QFileInfo(qEnvironmentVariable("CUPS_SERVER")).dir().filePath(u"printed.pdf"_s);
+}
+
+qint64 SchedulerPid()
+{
+    QFile file(QFileInfo(qEnvironmentVariable("CUPS_SERVER")).dir().filePath(u"cupsd.pid"_s));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    return file.readAll().trimmed().toLongLong();
 }
 
 std::vector<Word> Words(const QString &pdf)

@@ -33,6 +33,9 @@ Job FinishedJobAfter(int lastId);
 // The file each job of the queue overwrites with what it printed.
 QString PrintedFile();
 
+// The process id of the test printer's scheduler.
+qint64 SchedulerPid();
+
 // A printed word and where it stands on its page, in points from the top left corner.
 struct Word
 {

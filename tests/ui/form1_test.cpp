@@ -717,7 +717,7 @@ TEST_F(Form1Test, PrintingWithoutADefaultPrinterReportsItAndKeepsTheWindow)
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.Seen().size() == 1; }, 10000));
     ActivateAgain();
     QTest::mouseClick(Button(u"Button1"_s), Qt::LeftButton);
-    EXPECT_TRUE(dialogs.AllUsed());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialogs.AllUsed(); }, 10000));
 
     for (const SeenDialog &seen : dialogs.Seen()) {
         EXPECT_EQ(seen.title, Title);

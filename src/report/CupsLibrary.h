@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cups/cups.h>
+
+// The functions of the CUPS client library that printing uses, each one a member of the same
+// name. The library is opened the first time the pupil prints rather than linked to the program:
+// linking it would load it and its many dependencies (Kerberos, GnuTLS, Avahi) at every start,
+// before the welcome box.
+#define CUPS_LIBRARY_FUNCTIONS(X) \
+  X(cupsServer)                   \
+  X(ippPort)                      \
+  X(cupsEncryption)               \
+  X(cupsUser)                     \
+  X(httpConnect2)                 \
+  X(httpSetTimeout)               \
+  X(httpClose)                    \
+  X(cupsGetNamedDest)             \
+  X(cupsGetDefault2)              \
+  X(cupsFreeDests)                \
+  X(cupsGetOption)                \
+  X(cupsCreateJob)                \
+  X(cupsStartDocument)            \
+  X(cupsWriteRequestData)         \
+  X(cupsFinishDocument)           \
+  X(cupsCancelJob2)               \
+  X(cupsDoRequest)                \
+  X(cupsLastError)                \
+  X(cupsLastErrorString)          \
+  X(ippNewRequest)                \
+  X(ippDelete)                    \
+  X(ippAddString)                 \
+  X(ippAddStrings)                \
+  X(ippAddInteger)                \
+  X(ippFindAttribute)             \
+  X(ippFirstAttribute)            \
+  X(ippNextAttribute)             \
+  X(ippGetName)                   \
+  X(ippGetGroupTag)               \
+  X(ippGetCount)                  \
+  X(ippGetInteger)                \
+  X(ippGetString)                 \
+  X(ippGetCollection)
+
+namespace report {
+
+struct CupsLibrary
+{
+    // The library, opened once and kept open; null when it or one of its functions is missing.
+    static const CupsLibrary *Get();
+
+// A member is named by the macro argument, which cannot be put in parentheses.
+// NOLINTNEXTLINE(bugprone-macro-parentheses)
+#define CUPS_LIBRARY_MEMBER(name) decltype(&::name) name = nullptr;
+    CUPS_LIBRARY_FUNCTIONS(CUPS_LIBRARY_MEMBER)
+#undef CUPS_LIBRARY_MEMBER
+};
+
+} // namespace report
