@@ -27,8 +27,12 @@ PREFIX ?= /usr/local
 # $(call build,ON|OFF): configures $(BUILD_DIR) with the tests built or not, unless it is already
 # configured with the same command (`cmake --build` configures again by itself when a
 # CMakeLists.txt changes), then builds it. Switching the tests on or off rebuilds nothing else.
-build = command='cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBUILD_TESTING=$(1) $(CMAKE_OPTIONS)'; \
+# Ninja, because it sees in a moment that nothing needs building (make takes seconds), and a
+# folder configured for another generator is configured afresh.
+build = command='cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBUILD_TESTING=$(1) $(CMAKE_OPTIONS)'; \
 	if [ "$$(cat $(BUILD_DIR)/configured-with 2>/dev/null)" != "$$command" ]; then \
+		grep -qsx 'CMAKE_GENERATOR:INTERNAL=Ninja' $(BUILD_DIR)/CMakeCache.txt \
+			|| rm -rf $(BUILD_DIR)/CMakeCache.txt $(BUILD_DIR)/CMakeFiles; \
 		mkdir -p $(BUILD_DIR) && \
 		{ $$command > $(BUILD_DIR)/configure.log 2>&1 || { cat $(BUILD_DIR)/configure.log; exit 1; }; } && \
 		echo "$$command" > $(BUILD_DIR)/configured-with; \
