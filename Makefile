@@ -1,6 +1,8 @@
 # The two entry points a newcomer needs: `make run` and `make test`.
-# Each installs what is missing first, then configures and builds in build/.
-# `make test SANITIZE=1` does the same with sanitizers, in build-sanitize/.
+# Each installs what is missing first (scripts/install-deps: `run` the program's packages, `test`
+# those of the tests too), then configures and builds in build/: `make run` only the program,
+# `make test` the tests too. `make test SANITIZE=1` does the same with sanitizers, in
+# build-sanitize/.
 
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
@@ -22,41 +24,58 @@ FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 PREFIX ?= /usr/local
 
-.PHONY: deps configure build run test bench fuzz lint install uninstall package clean
+# $(call build,ON|OFF): configures $(BUILD_DIR) with the tests built or not, unless it is already
+# configured with the same command (`cmake --build` configures again by itself when a
+# CMakeLists.txt changes), then builds it. Switching the tests on or off rebuilds nothing else.
+# Ninja, because it sees in a moment that nothing needs building (make takes seconds), and a
+# folder configured for another generator is configured afresh.
+build = command='cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBUILD_TESTING=$(1) $(CMAKE_OPTIONS)'; \
+	if [ "$$(cat $(BUILD_DIR)/configured-with 2>/dev/null)" != "$$command" ]; then \
+		grep -qsx 'CMAKE_GENERATOR:INTERNAL=Ninja' $(BUILD_DIR)/CMakeCache.txt \
+			|| rm -rf $(BUILD_DIR)/CMakeCache.txt $(BUILD_DIR)/CMakeFiles; \
+		mkdir -p $(BUILD_DIR) && \
+		{ $$command > $(BUILD_DIR)/configure.log 2>&1 || { cat $(BUILD_DIR)/configure.log; exit 1; }; } && \
+		echo "$$command" > $(BUILD_DIR)/configured-with; \
+	fi && \
+	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-deps:
-	@scripts/install-deps
+.PHONY: run test bench fuzz lint install uninstall package clean
 
-configure: deps
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_OPTIONS) > /dev/null
-
-build: configure
-	@cmake --build $(BUILD_DIR) -j $(JOBS)
-
-run: build
+run:
+	@scripts/install-deps run
+	@$(call build,OFF)
 	@scripts/run-program $(BUILD_DIR)
 
-test: build
+test:
+	@scripts/install-deps test
+	@$(call build,ON)
 	@scripts/run-tests $(BUILD_DIR)
 
-bench: build
+bench:
+	@scripts/install-deps test
+	@$(call build,ON)
 	@scripts/run-benchmarks $(BUILD_DIR)
 
 # Each fuzz target for FUZZ_SECONDS, built with clang and libFuzzer in $(FUZZ_DIR).
-fuzz: deps
+fuzz:
+	@scripts/install-deps ci
 	@cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 		-DFUZZING=ON > /dev/null
 	@cmake --build $(FUZZ_DIR) --target fuzzers -j $(JOBS)
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/run-fuzzers $(FUZZ_DIR)
 
 # clang-format, clang-tidy and cppcheck on every source file, with the build's compile commands.
-lint: build
+lint:
+	@scripts/install-deps ci
+	@$(call build,ON)
 	@scripts/run-lint $(BUILD_DIR)
 
 # The program, stripped, with its menu entry, icon, AppStream metadata and manual page under
 # PREFIX. What was put in place is added to a list for `make uninstall`: CMake's own
 # install_manifest.txt is written again by every install, the install tests' included.
-install: build
+install:
+	@scripts/install-deps run
+	@$(call build,OFF)
 	@cmake --install $(BUILD_DIR) --prefix $(PREFIX) --strip
 	@sort -u -o $(BUILD_DIR)/installed-files.txt $(BUILD_DIR)/install_manifest.txt \
 		$(wildcard $(BUILD_DIR)/installed-files.txt)
@@ -69,7 +88,8 @@ uninstall:
 	@rm $(BUILD_DIR)/installed-files.txt
 
 # The Debian package, built in build-package/ (see scripts/build-package).
-package: deps
+package:
+	@scripts/install-deps package
 	@scripts/build-package build-package
 
 clean:

@@ -50,7 +50,7 @@ def finished_job_after(last_id):
         if not newer:
             return None
         job = _job(newer[0])
-        return job if job.state in ("completed", "aborted", "canceled") else None
+        return job if job.state in ("completed", "aborted", "canceled", "processing-stopped") else None
 
     return wait_until(f"a print job after job {last_id} to finish", finished)
 

@@ -67,9 +67,9 @@ TEST_F(DebianPackage, DependsOnRuntimePackagesOnly)
     const std::string depends = Field("Depends");
     SCOPED_TRACE(depends);
     EXPECT_EQ(depends.find("-dev"), std::string::npos);
-    // Found by dpkg-shlibdeps in the program, and loaded by Qt where it cannot look.
-    for (const char *package : { "libqt6widgets6 ", "libqt6printsupport6 ", "libqt6svg6",
-                                 "fonts-dejavu-core", "fonts-unifont" })
+    // Found by dpkg-shlibdeps in the program, and loaded at run time where it cannot look.
+    for (const char *package :
+         { "libqt6widgets6 ", "libcups2", "libqt6svg6", "fonts-dejavu-core", "fonts-unifont" })
         EXPECT_NE(depends.find(package), std::string::npos) << package;
 }
 

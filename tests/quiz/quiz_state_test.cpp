@@ -149,7 +149,7 @@ TEST(QuizState, OpensOnlyWithACountFromOneToTheMaximum)
         QuizState state;
         state.Open(count, random);
         EXPECT_EQ(state.QuestionCount(), count);
-        EXPECT_EQ(state.Questions().size(), static_cast<std::size_t>(count));
+        ASSERT_EQ(state.Questions().size(), static_cast<std::size_t>(count));
         EXPECT_EQ(state.Answers().size(), static_cast<std::size_t>(count));
         EXPECT_EQ(state.CurrentQuestion(), state.Questions().front());
         EXPECT_FALSE(state.IsFinished());

@@ -161,11 +161,12 @@ TEST_F(DefaultTestPrinter, PrintsTheWholeReportAsOneJobTitledWithTheProgramName)
 
     const Job job = Print();
 
-    EXPECT_EQ(job.State, u"completed"_s);
+    ASSERT_EQ(job.State, u"completed"_s) << SchedulerErrors();
     EXPECT_EQ(job.Name, u"IF Statement Quiz"_s);
     const std::vector<Word> words = Words(PrintedFile());
     // The report's text and nothing else: no page numbers, headers or footers.
     EXPECT_EQ(Characters(words), Characters(document));
+    ASSERT_FALSE(words.empty());
     EXPECT_GE(words.back().Page, 2);
     // Wrapped for the page width, inside a word too long for a line too.
     for (const Word &word : words)
@@ -179,7 +180,7 @@ TEST_F(DefaultTestPrinter, ColumnsStartAt50And200And300PointsInBold14Points)
 {
     WriteShortReport();
 
-    ASSERT_EQ(Print().State, u"completed"_s);
+    ASSERT_EQ(Print().State, u"completed"_s) << SchedulerErrors();
     const std::vector<Word> words = Words(PrintedFile());
     QFont bold14 = document.defaultFont();
     bold14.setBold(true);
@@ -260,7 +261,7 @@ TEST_F(DefaultTestPrinter, PrintingTwiceGivesTwoIdenticalJobs)
     std::vector<std::vector<Word>> printed;
     for (int time = 0; time < 2; ++time) {
         const Job job = Print();
-        EXPECT_EQ(job.State, u"completed"_s);
+        ASSERT_EQ(job.State, u"completed"_s) << SchedulerErrors();
         EXPECT_EQ(job.Name, u"IF Statement Quiz"_s);
         printed.push_back(Words(PrintedFile()));
     }
@@ -280,7 +281,7 @@ TEST_F(DefaultTestPrinter, DefaultNamingAMissingQueueIsNotValid)
         ExpectPrintError("Printer selected is not valid");
         qunsetenv(variable);
         EXPECT_EQ(LastJobId(), lastId);
-        EXPECT_EQ(Print().State, u"completed"_s);
+        EXPECT_EQ(Print().State, u"completed"_s) << SchedulerErrors();
     }
 }
 

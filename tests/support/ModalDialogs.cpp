@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 using namespace Qt::StringLiterals;
 
@@ -97,10 +99,13 @@ void ModalDialogAnswers::AnswerActiveDialog()
     dialog->setProperty(AnsweredProperty, true);
     m_seen.push_back(Describe(*dialog));
     if (m_next == m_answers.size()) {
+        // Closing it would let a dialogue that asks again until it is answered loop for ever:
+        // the failed test ends its program here instead.
         ADD_FAILURE() << "Unexpected dialog \"" << m_seen.back().title.toStdString()
                       << "\": " << m_seen.back().text.toStdString();
-        dialog->close();
-        return;
+        std::fflush(stdout);
+        std::fputs("The test program ends at the first unexpected dialog.\n", stderr);
+        std::_Exit(EXIT_FAILURE);
     }
     m_answers[m_next++](*dialog);
 }

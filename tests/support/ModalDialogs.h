@@ -38,7 +38,7 @@ Answer CloseByTitleBar();
 
 // Answers the modal dialogs opened by the code under test, one answer per dialog, in order, and
 // records what each showed. Arm it before the call that opens them. A dialog beyond the answers
-// fails the test and is closed.
+// fails the test and ends the test program at once (each test runs in a program of its own).
 class ModalDialogAnswers : public QObject
 {
 public:

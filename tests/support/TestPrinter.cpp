@@ -59,9 +59,16 @@ Job JobAttributes(int id)
     return { id, row.value(0), row.value(1) };
 }
 
+// A stopped job stays stopped: the scheduler could not print it.
 bool IsFinished(const QString &state)
 {
-    return state == "completed"_L1 || state == "aborted"_L1 || state == "canceled"_L1;
+    return state == "completed"_L1 || state == "aborted"_L1 || state == "canceled"_L1
+            || state == "processing-stopped"_L1;
+}
+
+QString ServerFile(const QString &name)
+{
+    return QFileInfo(qEnvironmentVariable("CUPS_SERVER")).dir().filePath(name);
 }
 
 } // namespace
@@ -97,18 +104,26 @@ Job FinishedJobAfter(int lastId)
         }
         QTest::qWait(50);
     } while (!deadline.hasExpired());
-    ADD_FAILURE() << "no job finished after job " << lastId;
+    ADD_FAILURE() << "no job finished after job " << lastId << "; " << SchedulerErrors();
     return {};
 }
 
 QString PrintedFile()
 {
-    return QFileInfo(qEnvironmentVariable("CUPS_SERVER")).dir().filePath(u"printed.pdf"_s);
+    return ServerFile(u"printed.pdf"_s);
+}
+
+std::string SchedulerErrors()
+{
+    QFile log(ServerFile(u"log/error_log"_s));
+    if (!log.open(QIODevice::ReadOnly))
+        return "the scheduler logged no errors";
+    return "the scheduler's errors:\n" + log.readAll().toStdString();
 }
 
 qint64 SchedulerPid()
 {
-    QFile file(QFileInfo(qEnvironmentVariable("CUPS_SERVER")).dir().filePath(u"cupsd.pid"_s));
+    QFile file(ServerFile(u"cupsd.pid"_s));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
     return file.readAll().trimmed().toLongLong();
 }

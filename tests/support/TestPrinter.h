@@ -4,6 +4,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <string>
 #include <vector>
 
 // The test printer that CUPS_SERVER points at (a scheduler started by cups-test-server): the jobs
@@ -27,7 +28,8 @@ QList<int> JobIds();
 // The highest job id so far, or 0.
 int LastJobId();
 
-// Waits (up to a minute) for the one job queued after `lastId` to finish, and gives it.
+// Waits (up to a minute) for the one job queued after `lastId` to finish, and gives it. A job
+// the scheduler could not print finishes at once (aborted, or stopped).
 Job FinishedJobAfter(int lastId);
 
 // The file each job of the queue overwrites with what it printed.
@@ -35,6 +37,9 @@ QString PrintedFile();
 
 // The process id of the test printer's scheduler.
 qint64 SchedulerPid();
+
+// The scheduler's own error lines (its error log), to explain a job that did not complete.
+std::string SchedulerErrors();
 
 // A printed word and where it stands on its page, in points from the top left corner.
 struct Word
