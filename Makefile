@@ -18,6 +18,8 @@ CMAKE_OPTIONS += -DSANITIZE=ON
 export ASAN_OPTIONS := detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1
 export LSAN_OPTIONS := suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS := print_stacktrace=1:halt_on_error=1
+# The package test builds the Debian package with its own flags, the same in either tree.
+TEST_OPTIONS += --label-exclude '^package$$'
 endif
 
 FUZZ_DIR ?= build-fuzz
@@ -49,7 +51,7 @@ run:
 test:
 	@scripts/install-deps test
 	@$(call build,ON)
-	@scripts/run-tests $(BUILD_DIR)
+	@scripts/run-tests $(BUILD_DIR) $(TEST_OPTIONS)
 
 bench:
 	@scripts/install-deps test
