@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The two entry points a newcomer needs: `make run` and `make test`.
 # Each installs what is missing first (scripts/install-deps: `run` the program's packages, `test`
 # those of the tests too), then configures and builds in build/: `make run` only the program,

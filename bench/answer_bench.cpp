@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cost of one Enter in the answer field (assessment, labels, report line, next question, and
 // the repaint that follows) at the first and at the last question of a 100-question quiz, on
 // Qt's offscreen platform. Prints the median of each over many windows and their ratio.

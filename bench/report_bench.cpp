@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "DocumentPrinting.h"
 #include "QuizState.h"
 #include "ResultReport.h"

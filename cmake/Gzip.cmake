@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # add_gzip_target(target file...): a target of the default build that compresses each file to
 # file.gz the way Debian wants it: the best compression, and no name or time stamp inside, so
 # that the same file always gives the same bytes.

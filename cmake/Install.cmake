@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # `cmake --install` (and `make install PREFIX=...`) installs the program as a desktop program:
 # the executable in bin/, its menu entry in share/applications/, its icon in the hicolor theme,
 # its AppStream metadata in share/metainfo/ and its manual page in share/man/man1/. Every data

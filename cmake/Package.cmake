@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Debian package, built by CPack (`make package`, scripts/build-package): everything that
 # `cmake --install` puts in place under /usr, plus the package's own documents in
 # /usr/share/doc/ifstatementquiz: the copyright file, the project's changelog (changelog.gz) and

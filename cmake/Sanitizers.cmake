@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Checked builds, each made in a build folder of its own by the Makefile:
 # - SANITIZE (`make test SANITIZE=1`): AddressSanitizer, leaks included, and
 #   UndefinedBehaviorSanitizer on every target. Any report stops the program, so a test that

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What every target of the project is built with: the compiler's warnings, and Qt's string
 # hygiene (no silent conversion between QString and 8-bit strings, so that every literal says
 # what it is). Called once for each target, right after it is added.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a fuzz target without libFuzzer: each file named on the command line, and each file in a
 // folder named there, goes through the target once. The tests replay the seed corpus this way,
 // so that the targets keep building with the ordinary compiler and their corpus keeps passing.

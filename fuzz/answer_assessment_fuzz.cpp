@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the quiz state with counts and typed answers of any bytes: nothing may crash, every
 // verdict must be "equal once code 32 is dropped from both texts", and the state's invariants
 // must hold after every step.

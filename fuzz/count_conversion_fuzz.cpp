@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the conversion of the count text against a model of its rules written out here
 // independently: any difference in value, acceptance or message is a finding.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the building of the report's lines with any bytes as name, question and answer: no line
 // may hold a line break, the title keeps its one column and an answer line its four, and the
 // pupil's text stays as typed except that each control character shows as a visible symbol.

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Start-up of the program against the floor program, on a private Xvfb.
 
 Runs the two in turn (A B A B ...) after a warm-up and prints the median time from exec to the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor for start-up: a Qt Widgets program that shows one plain message box and nothing else.
 #include <QApplication>
 #include <QMessageBox>

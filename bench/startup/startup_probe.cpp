@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starts a program on the X server of $DISPLAY and prints, on one line, the milliseconds from the
 // exec to its first top-level window being mapped and its peak resident memory (KiB) at that
 // moment. Then it stops the program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "QuestionGenerator.h"
 
 #include <chrono>

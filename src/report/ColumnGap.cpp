@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ColumnGap.h"
 
 #include "LayoutResolution.h"

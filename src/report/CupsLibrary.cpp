@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CupsLibrary.h"
 
 #include <dlfcn.h>

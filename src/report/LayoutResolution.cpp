@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "LayoutResolution.h"
 
 #include <QGuiApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PrintSystem.h"
 
 #include "CupsLibrary.h"

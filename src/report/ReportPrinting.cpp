@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ReportPrinting.h"
 
 #include "DocumentPrinting.h"

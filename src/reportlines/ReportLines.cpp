@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ReportLines.h"
 
 #include "ControlPictures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ControlPictures.h"
 
 #include <gtest/gtest.h>

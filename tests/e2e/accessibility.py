@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The quiz as a screen reader sees it: its windows, controls, texts and the change events it
 sends, read over the accessibility bus (AT-SPI) with pyatspi. The bus is found on first use,
 through DISPLAY and the session bus (see desktop.py).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """A private desktop for driving the quiz from outside: an X server of its own (Xvfb, no window
 manager) and the accessibility bus, on the session bus that `dbus-run-session` gives the driver.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Waiting for something to happen: every wait polls, with a timeout generous enough for a slow
 machine, and says what it waited for when it gives up."""
 

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Plays the built quiz program as a pupil would, in an X server of its own: keys and clicks come
 from outside, and everything the pupil reads is read over the accessibility bus, as a screen
 reader reads it.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The running quiz program, and what a pupil does with it: keys and clicks from outside
 (xdotool), and everything read back as a screen reader reads it (accessibility.py)."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The Orca screen reader, run on the desktop that desktop.py set up, speaking to a stand-in speech
 server (speech_server.py) that keeps what it says.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """A stand-in for speech-dispatcher that a screen reader speaks to: it answers the SSIP line protocol
 on a Unix socket (the one that SPEECHD_ADDRESS=unix_socket:PATH names) and, instead of speaking,
 keeps every text it is asked to say, with the SSML markup taken out.

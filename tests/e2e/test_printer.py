@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The test printer that CUPS_SERVER points at (started by tests/support/cups-test-server): its jobs
 and the text of the PDF it printed last."""
 

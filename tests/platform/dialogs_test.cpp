@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Confirmation.h"
 #include "ErrorReport.h"
 #include "InputBox.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "QuizState.h"
 
 #include <gtest/gtest.h>

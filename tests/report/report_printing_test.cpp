@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ResultReport.h"
 
 #include "AnswersNearStops.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ModalDialogs.h"
 
 #include <QAbstractButton>
