@@ -2,9 +2,9 @@
 // The cost of one Enter in the answer field (assessment, labels, report line, next question, and
 // the repaint that follows) at the first and at the last question of a 100-question quiz, on
 // Qt's offscreen platform. Prints the median of each over many windows and their ratio.
-#include "ApplicationTitle.h"
-#include "ModalDialogs.h"
-#include "Unit1.h"
+#include "platform/ApplicationTitle.h"
+#include "support/ModalDialogs.h"
+#include "ui/Unit1.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "DocumentPrinting.h"
-#include "QuizState.h"
-#include "ResultReport.h"
+#include "report/DocumentPrinting.h"
+#include "quiz/QuizState.h"
+#include "report/ResultReport.h"
 
 #include <QApplication>
 #include <QByteArray>

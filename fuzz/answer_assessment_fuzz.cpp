@@ -6,7 +6,7 @@
 #include "Finding.h"
 #include "FuzzInput.h"
 
-#include "QuizState.h"
+#include "quiz/QuizState.h"
 
 #include <cstddef>
 #include <cstdint>

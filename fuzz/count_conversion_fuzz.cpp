@@ -4,7 +4,7 @@
 
 #include "Finding.h"
 
-#include "IntegerConversion.h"
+#include "convert/IntegerConversion.h"
 
 #include <algorithm>
 #include <array>

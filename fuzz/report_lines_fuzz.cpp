@@ -6,7 +6,7 @@
 #include "Finding.h"
 #include "FuzzInput.h"
 
-#include "ReportLines.h"
+#include "reportlines/ReportLines.h"
 
 #include <algorithm>
 #include <array>

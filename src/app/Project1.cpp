@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "ApplicationIdentity.h"
-#include "ApplicationTitle.h"
-#include "CommandLine.h"
-#include "TerminationSignals.h"
-#include "Unit1.h"
+#include "app/ApplicationIdentity.h"
+#include "platform/ApplicationTitle.h"
+#include "app/CommandLine.h"
+#include "platform/TerminationSignals.h"
+#include "ui/Unit1.h"
 
 #include <QApplication>
 #include <QString>

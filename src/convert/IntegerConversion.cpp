@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "IntegerConversion.h"
+#include "convert/IntegerConversion.h"
 
-#include "ControlPictures.h"
+#include "controlpictures/ControlPictures.h"
 
 #include <charconv>
 #include <limits>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ApplicationTitle.h"
+#include "platform/ApplicationTitle.h"
 
 #include <QCoreApplication>
 #include <QString>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "CharacterLimit.h"
+#include "platform/CharacterLimit.h"
 
 #include <QTextBoundaryFinder>
 

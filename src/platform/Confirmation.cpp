@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "Confirmation.h"
+#include "platform/Confirmation.h"
 
-#include "MessageBox.h"
-#include "ModalDialog.h"
+#include "platform/MessageBox.h"
+#include "platform/ModalDialog.h"
 
 #include <QString>
 

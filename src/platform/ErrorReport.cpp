@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "ErrorReport.h"
+#include "platform/ErrorReport.h"
 
-#include "MessageBox.h"
+#include "platform/MessageBox.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "InputBox.h"
+#include "platform/InputBox.h"
 
-#include "CharacterLimit.h"
-#include "ModalDialog.h"
+#include "platform/CharacterLimit.h"
+#include "platform/ModalDialog.h"
 
 #include <QInputDialog>
 #include <QLabel>

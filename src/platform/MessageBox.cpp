@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "MessageBox.h"
+#include "platform/MessageBox.h"
 
-#include "ApplicationTitle.h"
-#include "ModalDialog.h"
+#include "platform/ApplicationTitle.h"
+#include "platform/ModalDialog.h"
 
 #include <QFontMetrics>
 #include <QRegularExpression>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ModalDialog.h"
+#include "platform/ModalDialog.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "QuestionGenerator.h"
+#include "quiz/QuestionGenerator.h"
 
 #include <chrono>
 

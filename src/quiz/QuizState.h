@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "QuestionGenerator.h"
+#include "quiz/QuestionGenerator.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "ColumnGap.h"
+#include "report/ColumnGap.h"
 
-#include "LayoutResolution.h"
+#include "report/LayoutResolution.h"
 
 #include <QString>
 #include <QStringView>

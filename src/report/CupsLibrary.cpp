@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "CupsLibrary.h"
+#include "report/CupsLibrary.h"
 
 #include <dlfcn.h>
 

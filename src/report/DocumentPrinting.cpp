@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "DocumentPrinting.h"
+#include "report/DocumentPrinting.h"
 
-#include "LayoutResolution.h"
-#include "PrintError.h"
+#include "report/LayoutResolution.h"
+#include "report/PrintError.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>

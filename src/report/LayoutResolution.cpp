@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "LayoutResolution.h"
+#include "report/LayoutResolution.h"
 
 #include <QGuiApplication>
 #include <QScreen>

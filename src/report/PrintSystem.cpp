@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "PrintSystem.h"
+#include "report/PrintSystem.h"
 
-#include "CupsLibrary.h"
-#include "PrintError.h"
+#include "report/CupsLibrary.h"
+#include "report/PrintError.h"
 
 #include <QMarginsF>
 #include <QPageSize>

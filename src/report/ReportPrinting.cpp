@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "ReportPrinting.h"
+#include "report/ReportPrinting.h"
 
-#include "DocumentPrinting.h"
-#include "PrintError.h"
-#include "PrintSystem.h"
+#include "report/DocumentPrinting.h"
+#include "report/PrintError.h"
+#include "report/PrintSystem.h"
 
 #include <QTextDocument>
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "ResultReport.h"
+#include "report/ResultReport.h"
 
-#include "ColumnGap.h"
-#include "DocumentPrinting.h"
-#include "LayoutResolution.h"
-#include "ReportLines.h"
+#include "report/ColumnGap.h"
+#include "report/DocumentPrinting.h"
+#include "report/LayoutResolution.h"
+#include "reportlines/ReportLines.h"
 
 #include <QTextCursor>
 #include <QTextDocument>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "PrintError.h"
-#include "ReportPrinting.h"
+#include "report/PrintError.h"
+#include "report/ReportPrinting.h"
 
 #include <QTextBlockFormat>
 #include <QTextCharFormat>

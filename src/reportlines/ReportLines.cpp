@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "ReportLines.h"
+#include "reportlines/ReportLines.h"
 
-#include "ControlPictures.h"
+#include "controlpictures/ControlPictures.h"
 
 #include <algorithm>
 #include <array>

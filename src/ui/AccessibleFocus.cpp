@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "AccessibleFocus.h"
+#include "ui/AccessibleFocus.h"
 
 #include <QAccessible>
 #include <QAccessibleEvent>

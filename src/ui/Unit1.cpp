@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
-#include "Unit1.h"
+#include "ui/Unit1.h"
 
 #include "ui_Unit1.h"
 
-#include "AccessibleFocus.h"
-#include "Confirmation.h"
-#include "ErrorReport.h"
-#include "InputBox.h"
-#include "IntegerConversion.h"
-#include "MessageBox.h"
-#include "QuestionGenerator.h"
+#include "ui/AccessibleFocus.h"
+#include "platform/Confirmation.h"
+#include "platform/ErrorReport.h"
+#include "platform/InputBox.h"
+#include "convert/IntegerConversion.h"
+#include "platform/MessageBox.h"
+#include "quiz/QuestionGenerator.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "QuizState.h"
-#include "ResultReport.h"
+#include "quiz/QuizState.h"
+#include "report/ResultReport.h"
 
 #include <QWidget>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ControlPictures.h"
+#include "controlpictures/ControlPictures.h"
 
 #include <gtest/gtest.h>
 

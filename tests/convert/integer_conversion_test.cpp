@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "IntegerConversion.h"
+#include "convert/IntegerConversion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "Command.h"
+#include "support/Command.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "Confirmation.h"
-#include "ErrorReport.h"
-#include "InputBox.h"
-#include "MessageBox.h"
-#include "ModalDialogs.h"
-#include "QtPrinters.h"
+#include "platform/Confirmation.h"
+#include "platform/ErrorReport.h"
+#include "platform/InputBox.h"
+#include "platform/MessageBox.h"
+#include "support/ModalDialogs.h"
+#include "support/QtPrinters.h"
 
 #include <QApplication>
 #include <QDebug>

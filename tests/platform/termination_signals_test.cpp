@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "MessageBox.h"
-#include "ModalDialogs.h"
-#include "TerminationSignals.h"
+#include "platform/MessageBox.h"
+#include "support/ModalDialogs.h"
+#include "platform/TerminationSignals.h"
 
 #include <QApplication>
 #include <QCoreApplication>

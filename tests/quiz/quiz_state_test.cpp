@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "QuizState.h"
+#include "quiz/QuizState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "ResultReport.h"
+#include "report/ResultReport.h"
 
 #include "AnswersNearStops.h"
-#include "QtPrinters.h"
-#include "QuizState.h"
-#include "TestPrinter.h"
+#include "support/QtPrinters.h"
+#include "quiz/QuizState.h"
+#include "support/TestPrinter.h"
 
 #include <QElapsedTimer>
 #include <QFile>

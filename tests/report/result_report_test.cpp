@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "ResultReport.h"
+#include "report/ResultReport.h"
 
 #include "AnswersNearStops.h"
-#include "ColumnGap.h"
-#include "QtPrinters.h"
-#include "QuizState.h"
+#include "report/ColumnGap.h"
+#include "support/QtPrinters.h"
+#include "quiz/QuizState.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ReportLines.h"
+#include "reportlines/ReportLines.h"
 
 #include <gtest/gtest.h>
 

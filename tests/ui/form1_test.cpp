@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "ModalDialogs.h"
-#include "QtPrinters.h"
-#include "QuestionGenerator.h"
-#include "ScopedEnvironment.h"
-#include "Unit1.h"
+#include "support/ModalDialogs.h"
+#include "support/QtPrinters.h"
+#include "quiz/QuestionGenerator.h"
+#include "support/ScopedEnvironment.h"
+#include "ui/Unit1.h"
 
 #include <QAccessible>
 #include <QAccessibleEvent>
