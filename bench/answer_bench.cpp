@@ -2,7 +2,6 @@
 // The cost of one Enter in the answer field (assessment, labels, report line, next question, and
 // the repaint that follows) at the first and at the last question of a 100-question quiz, on
 // Qt's offscreen platform. Prints the median of each over many windows and their ratio.
-#include "platform/ApplicationTitle.h"
 #include "support/ModalDialogs.h"
 #include "ui/Unit1.h"
 
@@ -64,7 +63,7 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    platform::SetApplicationTitle(u"IF Statement Quiz"_s);
+    QApplication::setApplicationName(u"IF Statement Quiz"_s);
 
     // Question 99 is the last one answered in the quiz phase; the Enter at question 100 also
     // switches the window to the result phase and lays out the whole report.

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 #include "app/ApplicationIdentity.h"
-#include "platform/ApplicationTitle.h"
 #include "app/CommandLine.h"
 #include "platform/TerminationSignals.h"
 #include "ui/Unit1.h"
@@ -16,7 +15,10 @@ int main(int argc, char *argv[])
     if (const auto exitStatus = app::AnswerCommandLine(argc, argv))
         return *exitStatus;
     QApplication application(argc, argv);
-    platform::SetApplicationTitle(u"IF Statement Quiz"_s);
+    // The application's title, the caption of its message boxes and error reports, is held as the
+    // application name: window managers show it for the program, and, unlike Qt's display name,
+    // it is not appended to the caption of every window.
+    QApplication::setApplicationName(u"IF Statement Quiz"_s);
     app::SetApplicationIdentity();
     platform::QuitOnTerminationSignals();
     TForm1 Form1;

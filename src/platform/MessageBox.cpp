@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "platform/MessageBox.h"
 
-#include "platform/ApplicationTitle.h"
 #include "platform/ModalDialog.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QRegularExpression>
 #include <QScreen>
@@ -53,7 +53,8 @@ void SetUpMessageBox(QMessageBox &box, const QString &caption, QMessageBox::Icon
 void ShowOkBox(QMessageBox::Icon icon, const QString &text)
 {
     QMessageBox box;
-    SetUpMessageBox(box, ApplicationTitle(), icon, text);
+    // The application's title, held as its name (see the program entry).
+    SetUpMessageBox(box, QCoreApplication::applicationName(), icon, text);
     box.setStandardButtons(QMessageBox::Ok);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);

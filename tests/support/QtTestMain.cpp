@@ -1,6 +1,4 @@
 // SPDX-License-Identifier: MIT
-#include "platform/ApplicationTitle.h"
-
 #include <QApplication>
 #include <QString>
 
@@ -16,6 +14,6 @@ int main(int argc, char *argv[])
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
     QApplication application(argc, argv);
-    platform::SetApplicationTitle(u"IF Statement Quiz"_s);
+    QApplication::setApplicationName(u"IF Statement Quiz"_s);
     return RUN_ALL_TESTS();
 }
