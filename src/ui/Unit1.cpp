@@ -88,19 +88,21 @@ void SetCaption(QLabel *label, const QString &text)
         label->move(label->x() - overflow, label->y());
 }
 
+// A new press of Enter. The presses a held key repeats are no answers: a pupil who holds Enter a
+// moment too long would otherwise answer the next questions with nothing.
 bool IsEnter(const QKeyEvent &event)
 {
-    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+    return (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) && !event.isAutoRepeat();
 }
 
-// A key that presses a button through its access key when no control takes it: the plain
-// letter, with or without Shift.
+// A key that presses a button through its access key when no control takes it: a new press of
+// the plain letter, with or without Shift.
 bool PressesAccessKey(const QKeyEvent &event, const QString &caption)
 {
     constexpr Qt::KeyboardModifiers commandModifiers =
             Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
     const QKeySequence accessKey = QKeySequence::mnemonic(caption);
-    return !(event.modifiers() & commandModifiers) && !accessKey.isEmpty()
+    return !(event.modifiers() & commandModifiers) && !event.isAutoRepeat() && !accessKey.isEmpty()
             && accessKey[0].key() == event.key();
 }
 

@@ -6,8 +6,8 @@ reader reads it.
 
     dbus-run-session -- /usr/bin/python3 quiz_e2e.py PROGRAM SCENARIO
 
-whole-quiz plays a quiz of three questions, prints the result on the test printer that
-CUPS_SERVER points at, and leaves with "&Close"; close-from-menu leaves a quiz of five questions
+whole-quiz plays a quiz of three questions (Enter held down for a second on the first), prints
+the result on the test printer that CUPS_SERVER points at, and leaves with "&Close"; close-from-menu leaves a quiz of five questions
 in the middle through the popup menu's "&Close"; screenreader plays a quiz of three questions by
 ear, with the Orca screen reader, and checks what Orca says at each step (screen_reader.py);
 terminate-during-print ends the program with SIGTERM while its report is out to a print server
@@ -109,8 +109,11 @@ def play_whole_quiz(quiz):
         check(description.split("\n")[0] == question,
               f"the answer field is described as {description!r}, without the question")
         typed = make_answer(question)
-        step(f"question {number}: {question!r}, answering {typed!r}")
-        quiz.answer(typed)
+        # The first Enter is held down for a second, as a pupil may: it is one answer.
+        hold_seconds = 1 if number == 1 else 0
+        step(f"question {number}: {question!r}, answering {typed!r}"
+             + (f", Enter held for {hold_seconds} s" if hold_seconds else ""))
+        quiz.answer(typed, hold_seconds)
         score += verdict == "CORRECT"
         status = wait_for_status(quiz, count - number, score, count)
         quiz.wait(f"a screen reader to hear the labels change to {status}",

@@ -143,12 +143,16 @@ class Quiz:
             for caption in ("Remaining questions:", "Score:")]
         return labels and all(labels) and tuple(label.name for label in labels)
 
-    def answer(self, typed):
-        """Types an answer into the answer field, once it has the focus, and presses Enter."""
+    def answer(self, typed, hold_seconds=0):
+        """Types an answer into the answer field, once it has the focus, and presses Enter; holds
+        it down for `hold_seconds`, long enough for the X server to repeat it, when given."""
         field = self.wait("the answer field to have the keyboard focus", self.focused_answer_field)
         self.type_into(field, typed)
         self.catch_up()
-        press("Return")
+        if hold_seconds:
+            xdotool("keydown", "Return", "sleep", str(hold_seconds), "keyup", "Return")
+        else:
+            press("Return")
 
     def open_popup_menu(self):
         """Right-clicks on the window and waits for its popup menu to show "Help" and "Close"."""

@@ -140,10 +140,19 @@ protected:
     }
 
     // A key pressed where the keyboard focus is.
-    void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    // A key pressed and let go on the focused widget; or one press that a held key repeats.
+    void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                  bool autoRepeat = false)
     {
-        ASSERT_NE(QApplication::focusWidget(), nullptr);
-        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        QWidget *focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        if (!autoRepeat) {
+            QTest::keyClick(focused, key, modifiers);
+            return;
+        }
+        QKeyEvent event(QEvent::KeyPress, key, modifiers, QKeySequence(key).toString().toLower(),
+                        true);
+        QApplication::sendEvent(focused, &event);
     }
 
     void EnterCorrectAnswer() { Enter(CorrectAnswer(Question())); }
@@ -459,6 +468,8 @@ TEST_F(Form1Test, TheScoreOfTheLongestQuizStaysWhole)
     EXPECT_EQ(score->y(), 379);
 }
 
+// Every new press of Enter assesses; the presses a held key repeats do not, so that holding Enter
+// a moment too long answers no further questions.
 TEST_F(Form1Test, EveryEnterAssessesAndOtherKeysEdit)
 {
     Start(10);
@@ -469,19 +480,22 @@ TEST_F(Form1Test, EveryEnterAssessesAndOtherKeysEdit)
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
         bool autoRepeat;
+        bool assesses;
     };
     int remaining = 10;
     for (const Press &press :
-         std::vector<Press>{ { "Enter", Qt::Key_Return, Qt::NoModifier, false },
-                             { "keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, false },
-                             { "Shift+Enter", Qt::Key_Return, Qt::ShiftModifier, false },
-                             { "Ctrl+Enter", Qt::Key_Return, Qt::ControlModifier, false },
-                             { "Alt+Enter", Qt::Key_Return, Qt::AltModifier, false },
-                             { "Enter held down", Qt::Key_Return, Qt::NoModifier, true } }) {
+         std::vector<Press>{ { "Enter", Qt::Key_Return, Qt::NoModifier, false, true },
+                             { "keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, false, true },
+                             { "Shift+Enter", Qt::Key_Return, Qt::ShiftModifier, false, true },
+                             { "Ctrl+Enter", Qt::Key_Return, Qt::ControlModifier, false, true },
+                             { "Alt+Enter", Qt::Key_Return, Qt::AltModifier, false, true },
+                             { "Enter held down", Qt::Key_Return, Qt::NoModifier, true, false } }) {
         SCOPED_TRACE(press.what);
         QKeyEvent event(QEvent::KeyPress, press.key, press.modifiers, u"\r"_s, press.autoRepeat);
         QApplication::sendEvent(edit, &event);
-        EXPECT_EQ(Text(u"Label4"_s), u"Remaining questions: %1"_s.arg(--remaining));
+        if (press.assesses)
+            --remaining;
+        EXPECT_EQ(Text(u"Label4"_s), u"Remaining questions: %1"_s.arg(remaining));
     }
 
     QTest::keyClicks(edit, u"abc"_s);
@@ -648,8 +662,8 @@ INSTANTIATE_TEST_SUITE_P(Form1, CloseButtonTest,
                          });
 
 // P and C press the buttons as plain letters (and with Alt, as every access key): with Ctrl they
-// are other commands, and press nothing here.
-TEST_F(Form1Test, CtrlWithPOrCPressesNoButton)
+// are other commands, and press nothing here; the presses a held key repeats press nothing either.
+TEST_F(Form1Test, CtrlWithPOrCAndHeldKeysPressNoButton)
 {
     Start(1);
     Enter(QString());
@@ -658,10 +672,16 @@ TEST_F(Form1Test, CtrlWithPOrCPressesNoButton)
         QObject::connect(Button(button), &QPushButton::clicked, [&clicks] { ++clicks; });
     ModalDialogAnswers dialogs({});
     for (const Qt::Key key : { Qt::Key_P, Qt::Key_C }) {
-        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
-        // A pressed button clicks 100 ms after the key.
-        EXPECT_EQ(RunInEventLoop([&] { PressKey(key, Qt::ControlModifier); }, 300ms), StillRunning);
-        EXPECT_EQ(clicks, 0);
+        for (const bool autoRepeat : { false, true }) {
+            const Qt::KeyboardModifiers modifiers =
+                    autoRepeat ? Qt::NoModifier : Qt::ControlModifier;
+            SCOPED_TRACE(QKeySequence(key | modifiers).toString().toStdString()
+                         + (autoRepeat ? " repeated" : ""));
+            // A pressed button clicks 100 ms after the key.
+            EXPECT_EQ(RunInEventLoop([&] { PressKey(key, modifiers, autoRepeat); }, 300ms),
+                      StillRunning);
+            EXPECT_EQ(clicks, 0);
+        }
     }
     EXPECT_TRUE(dialogs.Seen().empty());
 }
