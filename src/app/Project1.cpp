@@ -2,6 +2,7 @@
 #include "app/ApplicationIdentity.h"
 #include "app/CommandLine.h"
 #include "platform/TerminationSignals.h"
+#include "ui/KeyRepeats.h"
 #include "ui/Unit1.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(u"IF Statement Quiz"_s);
     app::SetApplicationIdentity();
     platform::QuitOnTerminationSignals();
+    KeyRepeats::AskForRepeatsWithoutReleases();
     TForm1 Form1;
     Form1.FormCreate();
     Form1.show();

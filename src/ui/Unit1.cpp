@@ -88,21 +88,19 @@ void SetCaption(QLabel *label, const QString &text)
         label->move(label->x() - overflow, label->y());
 }
 
-// A new press of Enter. The presses a held key repeats are no answers: a pupil who holds Enter a
-// moment too long would otherwise answer the next questions with nothing.
 bool IsEnter(const QKeyEvent &event)
 {
-    return (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) && !event.isAutoRepeat();
+    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
 }
 
-// A key that presses a button through its access key when no control takes it: a new press of
-// the plain letter, with or without Shift.
+// A key that presses a button through its access key when no control takes it: the plain
+// letter, with or without Shift.
 bool PressesAccessKey(const QKeyEvent &event, const QString &caption)
 {
     constexpr Qt::KeyboardModifiers commandModifiers =
             Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
     const QKeySequence accessKey = QKeySequence::mnemonic(caption);
-    return !(event.modifiers() & commandModifiers) && !event.isAutoRepeat() && !accessKey.isEmpty()
+    return !(event.modifiers() & commandModifiers) && !accessKey.isEmpty()
             && accessKey[0].key() == event.key();
 }
 
@@ -155,9 +153,14 @@ void TForm1::FormCreate()
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
+    // The presses a held key repeats are no answers: a pupil who holds Enter a moment too long
+    // would otherwise answer the next questions with nothing.
     if (watched == m_ui->Edit1 && event->type() == QEvent::KeyPress) {
         const auto &keyEvent = static_cast<const QKeyEvent &>(*event);
-        platform::ReportingErrors([&] { Edit1KeyDown(keyEvent); });
+        if (!m_keyRepeats.IsRepeat(keyEvent))
+            platform::ReportingErrors([&] { Edit1KeyDown(keyEvent); });
+    } else if (watched == m_ui->Edit1 && event->type() == QEvent::KeyRelease) {
+        m_keyRepeats.Released(static_cast<const QKeyEvent &>(*event));
     }
     // The key goes on to the field in every case.
     return QWidget::eventFilter(watched, event);
@@ -176,10 +179,24 @@ void TForm1::keyPressEvent(QKeyEvent *event)
     const auto pressed = std::find_if(buttons.begin(), buttons.end(), [event](QPushButton *button) {
         return button->isVisible() && PressesAccessKey(*event, button->text());
     });
-    if (pressed != buttons.end())
-        (*pressed)->animateClick();
-    else
+    if (pressed == buttons.end())
         QWidget::keyPressEvent(event);
+    else if (!m_keyRepeats.IsRepeat(*event)) // a held P or C presses its button once
+        (*pressed)->animateClick();
+}
+
+void TForm1::keyReleaseEvent(QKeyEvent *event)
+{
+    m_keyRepeats.Released(*event);
+    QWidget::keyReleaseEvent(event);
+}
+
+void TForm1::changeEvent(QEvent *event)
+{
+    // Keys let go while another window has the keyboard are let go there.
+    if (event->type() == QEvent::ActivationChange)
+        m_keyRepeats.Forget();
+    QWidget::changeEvent(event);
 }
 
 void TForm1::Edit1KeyDown(const QKeyEvent &event)

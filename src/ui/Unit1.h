@@ -3,6 +3,7 @@
 
 #include "quiz/QuizState.h"
 #include "report/ResultReport.h"
+#include "ui/KeyRepeats.h"
 
 #include <QWidget>
 
@@ -35,6 +36,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void Edit1KeyDown(const QKeyEvent &event);
@@ -50,4 +53,5 @@ private:
     const std::unique_ptr<Ui::TForm1> m_ui;
     report::ResultReport m_report;
     quiz::QuizState m_quiz;
+    KeyRepeats m_keyRepeats;
 };

@@ -491,8 +491,10 @@ TEST_F(Form1Test, EveryEnterAssessesAndOtherKeysEdit)
                              { "Alt+Enter", Qt::Key_Return, Qt::AltModifier, false, true },
                              { "Enter held down", Qt::Key_Return, Qt::NoModifier, true, false } }) {
         SCOPED_TRACE(press.what);
-        QKeyEvent event(QEvent::KeyPress, press.key, press.modifiers, u"\r"_s, press.autoRepeat);
-        QApplication::sendEvent(edit, &event);
+        for (const QEvent::Type type : { QEvent::KeyPress, QEvent::KeyRelease }) {
+            QKeyEvent event(type, press.key, press.modifiers, u"\r"_s, press.autoRepeat);
+            QApplication::sendEvent(edit, &event);
+        }
         if (press.assesses)
             --remaining;
         EXPECT_EQ(Text(u"Label4"_s), u"Remaining questions: %1"_s.arg(remaining));
@@ -505,6 +507,28 @@ TEST_F(Form1Test, EveryEnterAssessesAndOtherKeysEdit)
     QTest::keyClicks(edit, u"x"_s);
     EXPECT_EQ(edit->text(), u"axb"_s);
     EXPECT_EQ(Text(u"Label4"_s), u"Remaining questions: %1"_s.arg(remaining));
+}
+
+// A held key that comes as presses alone, as X repeats it for the program: one answer until the
+// key is let go; and the keys seen down are forgotten when another window takes the keyboard.
+TEST_F(Form1Test, EnterHeldDownAssessesOnce)
+{
+    Start(10);
+    QLineEdit *edit = Edit1();
+    const auto send = [edit](QEvent::Type type) {
+        QKeyEvent event(type, Qt::Key_Return, Qt::NoModifier, u"\r"_s);
+        QApplication::sendEvent(edit, &event);
+    };
+    for (int press = 0; press < 4; ++press)
+        send(QEvent::KeyPress);
+    EXPECT_EQ(Text(u"Label4"_s), u"Remaining questions: 9"_s);
+    send(QEvent::KeyRelease);
+    send(QEvent::KeyPress);
+    EXPECT_EQ(Text(u"Label4"_s), u"Remaining questions: 8"_s);
+    QEvent deactivated(QEvent::ActivationChange);
+    QApplication::sendEvent(&form, &deactivated);
+    send(QEvent::KeyPress);
+    EXPECT_EQ(Text(u"Label4"_s), u"Remaining questions: 7"_s);
 }
 
 TEST_F(Form1Test, ResultPhaseAfterTheLastAnswer)
