@@ -18,9 +18,12 @@ PAIRS = 30
 
 
 def start_xvfb():
+    # -noreset: by default the server resets when its last client leaves, as each program does,
+    # and refuses the next one that comes meanwhile.
     read_end, write_end = os.pipe()
     server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+         "-noreset"],
         pass_fds=(write_end,), stderr=subprocess.DEVNULL)
     os.close(write_end)
     with os.fdopen(read_end) as displays:
@@ -31,7 +34,9 @@ def start_xvfb():
 def measure(probe, program, environment):
     """The milliseconds to the first window, the peak KiB resident and the libraries loaded."""
     result = subprocess.run([probe, program], env=environment, capture_output=True, text=True,
-                            check=True)
+                            check=False)
+    if result.returncode != 0:
+        sys.exit(f"{probe} {program} failed with status {result.returncode}: {result.stderr}")
     milliseconds, kib, libraries = result.stdout.split()
     return float(milliseconds), int(kib), int(libraries)
 
