@@ -59,8 +59,8 @@ result report lists every answer with its assessment, and the score. The
 report can be printed on the system's default printer.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time, where dpkg-shlibdeps cannot see them: the CUPS client library, which the
-# program opens when the pupil prints; the SVG image and icon plugins that draw the icon; a
-# sans-serif font, and a font with the symbols (U+2400 on) that stand for control characters
-# typed into an answer.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcups2, libqt6svg6, fonts-dejavu-core, fonts-unifont")
+# program opens when the pupil prints; a sans-serif font, and a font with the symbols (U+2400 on)
+# that stand for control characters typed into an answer. The window icon is drawn from PNGs,
+# which need no plugin.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcups2, fonts-dejavu-core, fonts-unifont")
 include(CPack)

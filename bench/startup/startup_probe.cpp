@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Starts a program on the X server of $DISPLAY and prints, on one line, the milliseconds from the
-// exec to its first top-level window being mapped and its peak resident memory (KiB) at that
-// moment. Then it stops the program.
+// exec to its first top-level window being mapped, and at that moment its peak resident memory
+// (KiB) and the number of shared libraries it has loaded. Then it stops the program.
 #include <X11/Xlib.h>
 
 #include <poll.h>
@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <string>
 
 namespace {
@@ -27,6 +28,24 @@ long PeakResidentKiB(pid_t pid)
             return std::stol(line.substr(6));
     }
     return -1;
+}
+
+// The shared libraries mapped into the process: the files named *.so or *.so.N... in its maps.
+long SharedLibraries(pid_t pid)
+{
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::set<std::string> libraries;
+    std::string line;
+    while (std::getline(maps, line)) {
+        const auto path = line.find('/');
+        if (path == std::string::npos)
+            continue;
+        const std::string file = line.substr(path);
+        const auto suffix = file.rfind(".so");
+        if (suffix != std::string::npos && (suffix + 3 == file.size() || file[suffix + 3] == '.'))
+            libraries.insert(file);
+    }
+    return static_cast<long>(libraries.size());
 }
 
 bool WaitForTopLevelMap(Display *display)
@@ -74,6 +93,7 @@ int main(int argc, char *argv[])
     const std::chrono::duration<double, std::milli> elapsed =
             std::chrono::steady_clock::now() - start;
     const long peak = PeakResidentKiB(pid);
+    const long libraries = SharedLibraries(pid);
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     XCloseDisplay(display);
@@ -81,6 +101,6 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "%s mapped no window\n", argv[1]);
         return 1;
     }
-    std::printf("%.2f %ld\n", elapsed.count(), peak);
+    std::printf("%.2f %ld %ld\n", elapsed.count(), peak, libraries);
     return 0;
 }

@@ -11,6 +11,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 // Installs the build into a fresh prefix with `cmake --install`, the way a packager would, and
 // checks what a desktop, a software centre and `man` find there.
@@ -22,6 +24,9 @@ using namespace testsupport;
 namespace fs = std::filesystem;
 
 const std::string Id = APPLICATION_ID;
+
+// The sizes of the icon's PNGs, which the program's window icon is drawn from.
+const std::vector<int> IconSizes{ 16, 32, 48, 64, 128 };
 
 std::string Quoted(const fs::path &path)
 {
@@ -63,6 +68,25 @@ std::string FirstOf(const std::string &xml, const std::string &tag,
     return std::regex_search(xml, match, pattern) ? match[1].str() : std::string();
 }
 
+// The width and height in the header of the PNG image `file`, or {0, 0} if it is none.
+std::pair<int, int> PngWidthAndHeight(const fs::path &file)
+{
+    const std::string signature = "\x89PNG\r\n\x1a\n";
+    std::ifstream stream(file, std::ios::binary);
+    std::string header(24, '\0');
+    if (!stream.read(header.data(), static_cast<std::streamsize>(header.size()))
+        || !header.starts_with(signature) || header.substr(12, 4) != "IHDR")
+        return { 0, 0 };
+    // The first chunk, IHDR, begins with the width and the height, four bytes each, big-endian.
+    const auto number = [&](std::size_t at) {
+        int value = 0;
+        for (std::size_t i = at; i < at + 4; ++i)
+            value = value * 256 + static_cast<unsigned char>(header[i]);
+        return value;
+    };
+    return { number(16), number(20) };
+}
+
 class InstallTree : public testing::Test
 {
 protected:
@@ -87,6 +111,11 @@ protected:
     fs::path Program() const { return Prefix() / "bin/IfStatementQuiz"; }
     fs::path MenuEntry() const { return Prefix() / "share/applications" / (Id + ".desktop"); }
     fs::path Icon() const { return Prefix() / "share/icons/hicolor/scalable/apps" / (Id + ".svg"); }
+    fs::path IconPng(int size) const
+    {
+        const std::string folder = std::to_string(size) + "x" + std::to_string(size);
+        return Prefix() / "share/icons/hicolor" / folder / "apps" / (Id + ".png");
+    }
     fs::path Metainfo() const { return Prefix() / "share/metainfo" / (Id + ".metainfo.xml"); }
     fs::path ManualPage() const { return Prefix() / "share/man/man1/IfStatementQuiz.1.gz"; }
 
@@ -105,11 +134,12 @@ protected:
 
 TEST_F(InstallTree, HoldsTheProgramAndItsDesktopFilesOnly)
 {
-    const std::set<fs::path> expected{ fs::relative(Program(), Prefix()),
-                                       fs::relative(MenuEntry(), Prefix()),
-                                       fs::relative(Icon(), Prefix()),
-                                       fs::relative(Metainfo(), Prefix()),
-                                       fs::relative(ManualPage(), Prefix()) };
+    std::set<fs::path> expected{ fs::relative(Program(), Prefix()),
+                                 fs::relative(MenuEntry(), Prefix()),
+                                 fs::relative(Icon(), Prefix()), fs::relative(Metainfo(), Prefix()),
+                                 fs::relative(ManualPage(), Prefix()) };
+    for (const int size : IconSizes)
+        expected.insert(fs::relative(IconPng(size), Prefix()));
     EXPECT_EQ(InstalledFiles(), expected);
     const auto permissions = fs::status(Program()).permissions();
     EXPECT_NE(permissions & fs::perms::others_exec, fs::perms::none);
@@ -143,6 +173,14 @@ TEST_F(InstallTree, IconDraws)
     EXPECT_EQ(draw.status, 0) << draw.output;
     EXPECT_EQ(draw.output, "");
     EXPECT_TRUE(fs::exists(png) && fs::file_size(png) > 0);
+}
+
+TEST_F(InstallTree, IconPngsAreTheSizesOfTheirFolders)
+{
+    for (const int size : IconSizes) {
+        SCOPED_TRACE(size);
+        EXPECT_EQ(PngWidthAndHeight(IconPng(size)), std::make_pair(size, size));
+    }
 }
 
 TEST_F(InstallTree, MetainfoPassesAppstreamValidate)

@@ -70,8 +70,10 @@ TEST_F(DebianPackage, DependsOnRuntimePackagesOnly)
     EXPECT_EQ(depends.find("-dev"), std::string::npos);
     // Found by dpkg-shlibdeps in the program, and loaded at run time where it cannot look.
     for (const char *package :
-         { "libqt6widgets6 ", "libcups2", "libqt6svg6", "fonts-dejavu-core", "fonts-unifont" })
+         { "libqt6widgets6 ", "libcups2", "fonts-dejavu-core", "fonts-unifont" })
         EXPECT_NE(depends.find(package), std::string::npos) << package;
+    // The window icon is drawn from PNGs: no SVG plugin.
+    EXPECT_EQ(depends.find("svg"), std::string::npos);
 }
 
 TEST_F(DebianPackage, HoldsTheInstalledFilesAndItsDocuments)
@@ -97,6 +99,11 @@ TEST_F(DebianPackage, HoldsTheInstalledFilesAndItsDocuments)
                       "./usr/bin/IfStatementQuiz",
                       "./usr/share/applications/" + Id + ".desktop",
                       "./usr/share/icons/hicolor/scalable/apps/" + Id + ".svg",
+                      "./usr/share/icons/hicolor/16x16/apps/" + Id + ".png",
+                      "./usr/share/icons/hicolor/32x32/apps/" + Id + ".png",
+                      "./usr/share/icons/hicolor/48x48/apps/" + Id + ".png",
+                      "./usr/share/icons/hicolor/64x64/apps/" + Id + ".png",
+                      "./usr/share/icons/hicolor/128x128/apps/" + Id + ".png",
                       "./usr/share/metainfo/" + Id + ".metainfo.xml",
                       "./usr/share/man/man1/IfStatementQuiz.1.gz",
                       doc + "copyright",
