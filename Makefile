@@ -44,7 +44,7 @@ build = command='cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_
 # Every benchmark: the folder bench/ is left out of `all`.
 BENCHMARKS := bench/all
 
-.PHONY: run test bench fuzz lint install uninstall package clean
+.PHONY: run test build bench fuzz lint install uninstall package clean
 
 run:
 	@scripts/install-deps run
@@ -69,11 +69,14 @@ fuzz:
 	@cmake --build $(FUZZ_DIR) --target fuzzers -j $(JOBS)
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/run-fuzzers $(FUZZ_DIR)
 
-# clang-format, clang-tidy and cppcheck on every source file, with the build's compile commands,
-# once everything builds, the benchmarks too.
-lint:
+# The tests' build, the benchmarks too, made and not run: what the lint reads.
+build:
 	@scripts/install-deps lint
 	@$(call build,ON,$(BENCHMARKS))
+
+# clang-format, clang-tidy and cppcheck on every source file, with the build's compile commands,
+# once everything builds.
+lint: build
 	@scripts/run-lint $(BUILD_DIR)
 
 # The program, stripped, with its menu entry, icon, AppStream metadata and manual page under
