@@ -19,17 +19,16 @@ CMAKE_OPTIONS += -DSANITIZE=ON
 export ASAN_OPTIONS := detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1
 export LSAN_OPTIONS := suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS := print_stacktrace=1:halt_on_error=1
-# The package test builds the Debian package with its own flags, the same in either tree.
-TEST_OPTIONS += --label-exclude '^package$$'
 endif
 
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 PREFIX ?= /usr/local
 
-# $(call build,ON|OFF): configures $(BUILD_DIR) with the tests built or not, unless it is already
-# configured with the same command (`cmake --build` configures again by itself when a
-# CMakeLists.txt changes), then builds it. Switching the tests on or off rebuilds nothing else.
+# $(call build,ON|OFF[,TARGETS]): configures $(BUILD_DIR) with the tests built or not, unless it
+# is already configured with the same command (`cmake --build` configures again by itself when a
+# CMakeLists.txt changes), then builds it: everything but the benchmarks, and the TARGETS given.
+# Switching the tests on or off rebuilds nothing else.
 # Ninja, because it sees in a moment that nothing needs building (make takes seconds), and a
 # folder configured for another generator is configured afresh.
 build = command='cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBUILD_TESTING=$(1) $(CMAKE_OPTIONS)'; \
@@ -40,9 +39,12 @@ build = command='cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_
 		{ $$command > $(BUILD_DIR)/configure.log 2>&1 || { cat $(BUILD_DIR)/configure.log; exit 1; }; } && \
 		echo "$$command" > $(BUILD_DIR)/configured-with; \
 	fi && \
-	cmake --build $(BUILD_DIR) -j $(JOBS)
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target all $(2)
 
-.PHONY: run test bench fuzz lint install uninstall package clean
+# Every benchmark: the folder bench/ is left out of `all`.
+BENCHMARKS := bench/all
+
+.PHONY: run test build bench fuzz lint install uninstall package clean
 
 run:
 	@scripts/install-deps run
@@ -56,21 +58,25 @@ test:
 
 bench:
 	@scripts/install-deps test
-	@$(call build,ON)
+	@$(call build,ON,$(BENCHMARKS))
 	@scripts/run-benchmarks $(BUILD_DIR)
 
 # Each fuzz target for FUZZ_SECONDS, built with clang and libFuzzer in $(FUZZ_DIR).
 fuzz:
-	@scripts/install-deps ci
+	@scripts/install-deps lint
 	@cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 		-DFUZZING=ON > /dev/null
 	@cmake --build $(FUZZ_DIR) --target fuzzers -j $(JOBS)
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/run-fuzzers $(FUZZ_DIR)
 
-# clang-format, clang-tidy and cppcheck on every source file, with the build's compile commands.
-lint:
-	@scripts/install-deps ci
-	@$(call build,ON)
+# The tests' build, the benchmarks too, made and not run: what the lint reads.
+build:
+	@scripts/install-deps lint
+	@$(call build,ON,$(BENCHMARKS))
+
+# clang-format, clang-tidy and cppcheck on every source file, with the build's compile commands,
+# once everything builds.
+lint: build
 	@scripts/run-lint $(BUILD_DIR)
 
 # The program, stripped, with its menu entry, icon, AppStream metadata and manual page under

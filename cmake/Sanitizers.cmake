@@ -9,8 +9,10 @@ option(SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF
 option(FUZZING "Build the fuzz targets for libFuzzer (needs clang)" OFF)
 
 if(SANITIZE OR FUZZING)
+    # Reports and debugging information name the files relative to the source folder, as the
+    # ordinary build's Debian flags do, wherever the checkout is.
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
-                        -fno-omit-frame-pointer)
+                        -fno-omit-frame-pointer -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.)
     add_link_options(-fsanitize=address,undefined)
 endif()
 

@@ -9,9 +9,9 @@
 #include <sstream>
 #include <string>
 
-// Builds the Debian package the way `make package` does, in a build folder of its own that later
-// runs build again only what changed, and checks it the way Debian would: its control fields, its
-// contents and lintian.
+// Makes the Debian package from the program this build has made, as `make package` makes it from
+// a build of its own, and checks it the way Debian would: its control fields, its contents,
+// lintian, and the hardening of the program it carries.
 
 namespace {
 
@@ -26,16 +26,17 @@ class DebianPackage : public testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        const CommandResult build =
-                RunCommand("JOBS=2 CMAKE_OPTIONS=" + ShellQuoted(PACKAGE_CMAKE_OPTIONS) + " "
-                           + ShellQuoted(BUILD_PACKAGE) + " " + ShellQuoted(PACKAGE_BUILD_DIR));
-        ASSERT_EQ(build.status, 0) << build.output;
-        // The script prints the package's path last.
-        std::string line;
-        std::istringstream lines(build.output);
-        while (std::getline(lines, line))
-            s_package = line;
-        ASSERT_TRUE(fs::exists(s_package)) << build.output;
+        // What an earlier run made goes first, so that the one package there is this run's.
+        fs::remove_all(PACKAGE_DIR);
+        const CommandResult pack =
+                RunCommand(ShellQuoted(CPACK_COMMAND) + " -G DEB --config "
+                           + ShellQuoted(CPACK_CONFIG) + " -B " + ShellQuoted(PACKAGE_DIR));
+        ASSERT_EQ(pack.status, 0) << pack.output;
+        for (const fs::directory_entry &entry : fs::directory_iterator(PACKAGE_DIR)) {
+            if (entry.path().extension() == ".deb")
+                s_package = entry.path().string();
+        }
+        ASSERT_FALSE(s_package.empty()) << pack.output;
     }
 
     static std::string Field(const std::string &name)
@@ -110,6 +111,23 @@ TEST_F(DebianPackage, HoldsTheInstalledFilesAndItsDocuments)
                       doc + "changelog.gz",
                       doc + "changelog.Debian.gz",
               }));
+}
+
+// Debian's hardening flags leave their marks in the program: relocations made read-only (RELRO)
+// and all resolved at start (bind-now), and functions that check their stack frames. The
+// compiler makes it position-independent by itself.
+TEST_F(DebianPackage, CarriesAHardenedProgram)
+{
+    const std::string program = (fs::path(PACKAGE_DIR) / "IfStatementQuiz").string();
+    const CommandResult elf =
+            RunCommand(std::string(DPKG_DEB) + " --fsys-tarfile " + ShellQuoted(s_package)
+                       + " | tar -xO ./usr/bin/IfStatementQuiz > " + ShellQuoted(program) + " && "
+                       + READELF + " --wide --file-header --program-headers --dynamic --dyn-syms "
+                       + ShellQuoted(program));
+    ASSERT_EQ(elf.status, 0) << elf.output;
+    for (const char *mark : { "DYN (Position-Independent Executable file)", "GNU_RELRO", "BIND_NOW",
+                              "__stack_chk_fail" })
+        EXPECT_NE(elf.output.find(mark), std::string::npos) << mark;
 }
 
 TEST_F(DebianPackage, ChangelogBeginsWithThisVersion)
