@@ -70,13 +70,14 @@ private:
                             nullptr, m_cups.cupsUser());
         m_cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr,
                             title.c_str());
-        m_cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format",
-                            nullptr, "application/pdf");
-        // Every option of the destination, in the groups where cupsCreateJob puts them.
+        // Every option of the destination, and the document's format (which cupsEncodeOptions2
+        // adds to a Print-Job request itself, from an option), in the groups where cupsCreateJob
+        // puts them.
+        std::vector<std::pair<std::string, std::string>> named = m_destination.Options;
+        named.emplace_back("document-format", "application/pdf");
         std::vector<cups_option_t> options;
-        for (const auto &[name, value] : m_destination.Options)
-            options.push_back(
-                    { const_cast<char *>(name.c_str()), const_cast<char *>(value.c_str()) });
+        for (auto &[name, value] : named)
+            options.push_back({ name.data(), value.data() });
         for (const ipp_tag_t group : { IPP_TAG_OPERATION, IPP_TAG_JOB, IPP_TAG_SUBSCRIPTION })
             m_cups.cupsEncodeOptions2(request, static_cast<int>(options.size()), options.data(),
                                       group);
