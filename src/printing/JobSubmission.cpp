@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 
+#include <array>
 #include <cerrno>
 #include <memory>
 #include <string_view>
@@ -24,7 +25,7 @@ namespace {
 
 // How much of the document goes to libcups at a time; the print system's taking each part is
 // an answer.
-constexpr std::size_t ChunkSize = 64 * 1024;
+constexpr std::size_t ChunkSize = std::size_t{ 64 } * 1024;
 
 class Submission
 {
@@ -76,17 +77,20 @@ private:
         std::vector<std::pair<std::string, std::string>> named = m_destination.Options;
         named.emplace_back("document-format", "application/pdf");
         std::vector<cups_option_t> options;
+        options.reserve(named.size());
         for (auto &[name, value] : named)
             options.push_back({ name.data(), value.data() });
         for (const ipp_tag_t group : { IPP_TAG_OPERATION, IPP_TAG_JOB, IPP_TAG_SUBSCRIPTION })
             m_cups.cupsEncodeOptions2(request, static_cast<int>(options.size()), options.data(),
                                       group);
-        // A subscription of its own to the job's changes of state, read by asking for them.
+        // A subscription of its own to the changes of state of the job and of its printer, read
+        // by asking for them.
         m_cups.ippAddSeparator(request);
         m_cups.ippAddString(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-pull-method",
                             nullptr, "ippget");
-        m_cups.ippAddString(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-events",
-                            nullptr, "job-state-changed");
+        const std::array<const char *, 2> events{ "job-state-changed", "printer-state-changed" };
+        m_cups.ippAddStrings(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-events",
+                             static_cast<int>(events.size()), nullptr, events.data());
         return request;
     }
 

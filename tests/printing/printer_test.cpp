@@ -191,12 +191,14 @@ TEST_F(DefaultTestPrinter, PrintsEachRequestAsOneJobInTheOrderAsked)
     EXPECT_TRUE(QTest::qWaitFor([this] { return recorder.Idles() > 0; }));
     EXPECT_EQ(recorder.Idles(), 1);
 
-    const QList<int> ids = JobsAfter(lastId);
-    ASSERT_EQ(ids.size(), 3);
-    for (qsizetype k = 0; k < ids.size(); ++k) {
-        EXPECT_EQ(recorder.HandOvers()[static_cast<std::size_t>(k)].Printer, TestQueue);
-        EXPECT_EQ(recorder.HandOvers()[static_cast<std::size_t>(k)].JobId, ids[k]);
-        EXPECT_EQ(JobAttributeValues(ids[k])[u"job-name"_s], titles[k]);
+    const std::vector<Job> jobs = FinishedJobsAfter(lastId, 3);
+    ASSERT_EQ(jobs.size(), 3U);
+    for (std::size_t k = 0; k < jobs.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(jobs[k].State, u"completed"_s) << SchedulerErrors();
+        EXPECT_EQ(jobs[k].Name, titles[static_cast<qsizetype>(k)]);
+        EXPECT_EQ(recorder.HandOvers()[k].Printer, TestQueue);
+        EXPECT_EQ(recorder.HandOvers()[k].JobId, jobs[k].Id);
     }
 }
 
@@ -533,7 +535,8 @@ const HeldHandOverCase HeldHandOverCases[] = {
     // The request reaches the scheduler, which asks for the body; the question never comes back.
     { "ShortReport", TcpRelay::AtPrintJob::WithholdAnswers, 0 },
     // Only the start of the body reaches the scheduler; the rest fills the socket buffers.
-    { "ReportTooLargeForTheSocketBuffers", TcpRelay::AtPrintJob::StallRequest, 32 * 1024 * 1024 },
+    { "ReportTooLargeForTheSocketBuffers", TcpRelay::AtPrintJob::StallRequest,
+      qsizetype{ 32 } * 1024 * 1024 },
 };
 
 class LeavingDuringTheHandOver : public PrintingTest,
@@ -548,7 +551,7 @@ TEST_P(LeavingDuringTheHandOver, LeavesNoJob)
     const HeldHandOverCase &row = GetParam();
     WriteShortReport();
     const int lastId = LastJobId();
-    TcpRelay relay(SchedulerTcpPort(), row.holding, 64 * 1024);
+    TcpRelay relay(SchedulerTcpPort(), row.holding, std::size_t{ 64 } * 1024);
     const ScopedEnvironment throughRelay("CUPS_SERVER",
                                          "127.0.0.1:" + QByteArray::number(relay.Port()));
     Timing timing;

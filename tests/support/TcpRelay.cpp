@@ -25,7 +25,7 @@ namespace {
 constexpr int PrintJobOperation = 0x0002;
 // The relay's receive buffer: small, so that a large request fills it and the client's soon.
 constexpr int ReceiveBufferBytes = 64 * 1024;
-constexpr std::size_t ReadBytes = 64 * 1024;
+constexpr std::size_t ReadBytes = std::size_t{ 64 } * 1024;
 // What wakes the relay's thread up.
 constexpr char Stop = 's';
 constexpr char Released = 'r';

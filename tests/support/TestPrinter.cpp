@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "TestPrinter.h"
+#include "support/TestPrinter.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -101,25 +101,36 @@ int LastJobId()
     return ids.isEmpty() ? 0 : *std::max_element(ids.begin(), ids.end());
 }
 
-Job FinishedJobAfter(int lastId)
+std::vector<Job> FinishedJobsAfter(int lastId, int count)
 {
     const QDeadlineTimer deadline(std::chrono::minutes(1));
     do {
         QList<int> newer = JobIds();
         newer.removeIf([lastId](int id) { return id <= lastId; });
-        if (newer.size() > 1) {
-            ADD_FAILURE() << newer.size() << " jobs were queued after job " << lastId;
+        if (newer.size() > count) {
+            ADD_FAILURE() << newer.size() << " jobs were queued after job " << lastId << ", not "
+                          << count;
             return {};
         }
-        if (newer.size() == 1) {
-            Job job = JobAttributes(newer.front());
-            if (IsFinished(job.State))
-                return job;
-        }
+        std::sort(newer.begin(), newer.end());
+        std::vector<Job> jobs;
+        for (const int id : newer)
+            jobs.push_back(JobAttributes(id));
+        if (jobs.size() == static_cast<std::size_t>(count)
+            && std::all_of(jobs.begin(), jobs.end(),
+                           [](const Job &job) { return IsFinished(job.State); }))
+            return jobs;
         QTest::qWait(50);
     } while (!deadline.hasExpired());
-    ADD_FAILURE() << "no job finished after job " << lastId << "; " << SchedulerErrors();
+    ADD_FAILURE() << count << " jobs did not finish after job " << lastId << "; "
+                  << SchedulerErrors();
     return {};
+}
+
+Job FinishedJobAfter(int lastId)
+{
+    const std::vector<Job> jobs = FinishedJobsAfter(lastId, 1);
+    return jobs.empty() ? Job{} : jobs.front();
 }
 
 std::map<QString, QString> JobAttributeValues(int id)

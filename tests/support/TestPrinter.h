@@ -32,8 +32,12 @@ QList<int> JobIds();
 // The highest job id so far, or 0.
 int LastJobId();
 
-// Waits (up to a minute) for the one job queued after `lastId` to finish, and gives it. A job
-// the scheduler could not print finishes at once (aborted, or stopped).
+// Waits (up to a minute) for the `count` jobs queued after `lastId` to finish, and gives them,
+// oldest first; fails the test when more were queued. A job the scheduler could not print
+// finishes at once (aborted, or stopped).
+std::vector<Job> FinishedJobsAfter(int lastId, int count);
+
+// The same for the one job queued after `lastId`.
 Job FinishedJobAfter(int lastId);
 
 // Every attribute of a job as the scheduler gives it, by name: its value as ipptool writes it.
