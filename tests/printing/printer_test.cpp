@@ -24,6 +24,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <dlfcn.h>
 #include <sys/socket.h>
@@ -65,10 +66,13 @@ void RunCupsProgram(const QString &program, const QStringList &arguments)
 }
 
 // Jobs queued after job `lastId`.
-QList<int> JobsAfter(int lastId)
+std::vector<int> JobsAfter(int lastId)
 {
-    QList<int> ids = JobIds();
-    ids.removeIf([lastId](int id) { return id <= lastId; });
+    std::vector<int> ids;
+    for (const int id : JobIds()) {
+        if (id > lastId)
+            ids.push_back(id);
+    }
     return ids;
 }
 
@@ -213,7 +217,7 @@ TEST_F(DefaultTestPrinter, DrawingThatFailsIsReported)
     });
     ASSERT_TRUE(recorder.WaitForOutcomes(1));
     EXPECT_EQ(recorder.Failures(), QStringList{ u"The report could not be drawn"_s });
-    EXPECT_EQ(JobsAfter(lastId), QList<int>{});
+    EXPECT_EQ(JobsAfter(lastId), std::vector<int>{});
     EXPECT_EQ(Print().State, u"completed"_s) << SchedulerErrors();
 }
 
@@ -288,7 +292,8 @@ TEST_P(SavedOptions, GoIntoTheJobAsLpPutsThemAndChooseThePaper)
     EXPECT_NEAR(pages[0].width(), row.page.width(), 1);
     EXPECT_NEAR(pages[0].height(), row.page.height(), 1);
     // The first column is 50 points in from the left edge of the printable area.
-    const Word *score = FindWord(Words(PrintedFile()), u"Score:"_s);
+    const std::vector<Word> words = Words(PrintedFile());
+    const Word *score = FindWord(words, u"Score:"_s);
     ASSERT_NE(score, nullptr);
     EXPECT_NEAR(score->Box.left(), row.printableLeft + 50, 1.5);
 
@@ -586,7 +591,7 @@ TEST_P(LeavingDuringTheHandOver, LeavesNoJob)
               << " ms while the scheduler received the request in "
               << received.join(u' ').toStdString() << "; that request dropped " << clock.elapsed()
               << " ms after the hold was released\n";
-    EXPECT_EQ(JobsAfter(lastId), QList<int>{});
+    EXPECT_EQ(JobsAfter(lastId), std::vector<int>{});
     EXPECT_EQ(heldRecorder.Outcomes(), 0);
     timing.Report(row.name);
 }
