@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <csignal>
 #include <iostream>
 #include <optional>
@@ -27,6 +28,8 @@
 #include <vector>
 
 #include <dlfcn.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -339,11 +342,51 @@ private:
     int m_socket;
 };
 
+// A print server whose host has gone: a loopback port whose queue of connections waiting to be
+// accepted is full, so that a further connect waits for an answer that never comes.
+class FullAcceptQueue
+{
+public:
+    FullAcceptQueue() : m_listener(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(::bind(m_listener, reinterpret_cast<const sockaddr *>(&address), sizeof address),
+                  0);
+        EXPECT_EQ(::listen(m_listener, 0), 0);
+        socklen_t length = sizeof address;
+        ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length);
+        m_port = ntohs(address.sin_port);
+        // Connections that are never accepted fill the queue.
+        for (int &waiting : m_waiting) {
+            waiting = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            ::connect(waiting, reinterpret_cast<const sockaddr *>(&address), sizeof address);
+        }
+    }
+    ~FullAcceptQueue()
+    {
+        for (const int waiting : m_waiting)
+            ::close(waiting);
+        ::close(m_listener);
+    }
+    FullAcceptQueue(const FullAcceptQueue &) = delete;
+    FullAcceptQueue &operator=(const FullAcceptQueue &) = delete;
+
+    QByteArray Server() const { return "127.0.0.1:" + QByteArray::number(m_port); }
+
+private:
+    int m_listener;
+    std::array<int, 3> m_waiting{};
+    unsigned short m_port = 0;
+};
+
 // What can go wrong with the print system while the report is printed.
 enum class Fault {
     RejectingQueue,
     FailingDevice,
     PausedQueue,
+    HostGone,
     SilentServer,
     StoppedScheduler,
     SilentAtTheJobsRequest,
@@ -371,6 +414,7 @@ const FaultCase FaultCases[] = {
       RefusedJobMessage("quiz-test", "Destination \"quiz-test\" is not accepting jobs."), 0 },
     { Fault::FailingDevice, "FailingDevice", DeviceFailure, 1 },
     { Fault::PausedQueue, "PausedQueue", {}, 1 },
+    { Fault::HostGone, "HostGone", Unreachable, 0 },
     { Fault::SilentServer, "SilentServer", Unreachable, 0 },
     { Fault::StoppedScheduler, "StoppedScheduler", Unreachable, 0 },
     { Fault::SilentAtTheJobsRequest, "SilentAtTheJobsRequest", Unreachable, 0 },
@@ -378,8 +422,8 @@ const FaultCase FaultCases[] = {
 };
 
 // Each fault is brought about on the test printer with CUPS's own tools, and undone after the
-// print: a queue that rejects jobs, a device that cannot be opened, a paused queue, a print server
-// that never answers, a scheduler stopped by SIGSTOP, a relay that swallows the job's request,
+// print: a queue that rejects jobs, a device that cannot be opened, a paused queue, a print
+// server's host that has gone, a print server that never answers, a scheduler stopped by SIGSTOP, a relay that swallows the job's request,
 // and a scheduler restarted while the job waits in a paused queue, whose device then fails.
 class PrintFault : public PrintingTest, public ::testing::WithParamInterface<FaultCase>
 {
@@ -398,6 +442,10 @@ protected:
         case Fault::PausedQueue:
         case Fault::RestartThenFailure:
             RunCupsProgram(u"/usr/sbin/cupsdisable"_s, { TestQueue });
+            break;
+        case Fault::HostGone:
+            m_fullQueue.emplace();
+            qputenv("CUPS_SERVER", m_fullQueue->Server());
             break;
         case Fault::SilentServer:
             m_silentServer.emplace();
@@ -439,6 +487,7 @@ protected:
         m_stoppedScheduler = 0;
         qputenv("CUPS_SERVER", m_server);
         m_silentServer.reset();
+        m_fullQueue.reset();
         m_relay.reset();
         RunCupsProgram(u"/usr/sbin/cupsaccept"_s, { TestQueue });
         RunCupsProgram(u"/usr/sbin/lpadmin"_s,
@@ -448,6 +497,7 @@ protected:
 
     const QByteArray m_server = qgetenv("CUPS_SERVER");
     std::optional<SilentServer> m_silentServer;
+    std::optional<FullAcceptQueue> m_fullQueue;
     std::optional<TcpRelay> m_relay;
     qint64 m_stoppedScheduler = 0;
 };
