@@ -28,7 +28,10 @@ struct WorkerReports;
 //
 // Prints run one after the other, in the order they are asked for. Nothing on this object's
 // thread ever waits for the print system or for a worker thread: every exchange runs on a thread
-// of its own, and a watchdog here gives up on a print system that stays silent.
+// of its own, and a watchdog here gives up on a print system that stays silent for AnswerLimit
+// until the job is handed over. Once it has given up, the request's last byte never goes, so no
+// job comes of it; only a print system that falls silent after taking the whole request (before
+// it answers with the job's number) may still print a job the pupil was told had failed.
 class Printer : public QObject
 {
     Q_OBJECT
