@@ -8,6 +8,7 @@
 #include "printing/Printer.h"
 #include "printing/ServerConnection.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <fstream>
@@ -116,10 +117,13 @@ struct DestinationInfo
 
     Paper ChosenPaper() const
     {
-        for (const std::string &name : ChosenMediaNames()) {
-            if (const std::optional<Paper> paper = MediaNamed(name))
-                return *paper;
-        }
+        const std::vector<std::string> names = ChosenMediaNames();
+        const auto known =
+                std::find_if(names.begin(), names.end(), [this](const std::string &name) {
+                    return MediaNamed(name).has_value();
+                });
+        if (known != names.end())
+            return *MediaNamed(*known);
         cups_size_t size{};
         if (Cups.cupsGetDestMediaDefault(Http, Dest, Info, CUPS_MEDIA_FLAGS_DEFAULT, &size))
             return PaperOf(size);
@@ -147,7 +151,7 @@ std::string ResourceOf(const CupsLibrary &cups, const std::string &uri)
 
 } // namespace
 
-Destination FindDefaultDestination(ServerConnection &connection)
+Destination FindDefaultDestination(const ServerConnection &connection)
 {
     const CupsLibrary &cups = connection.Cups();
     http_t *http = connection.Http();

@@ -27,6 +27,6 @@ struct Destination
 // The default destination, as `lp` finds it: LPDEST or PRINTER, the pupil's lpoptions, the
 // system's lpoptions, or the scheduler's own default (with the instance the name gives). Throws
 // PrintFailure: no default printer, a default that does not exist ("not valid"), or no answer.
-Destination FindDefaultDestination(ServerConnection &connection);
+Destination FindDefaultDestination(const ServerConnection &connection);
 
 } // namespace printing

@@ -197,6 +197,8 @@ void Printer::Conclude(const std::function<void()> &announce)
     // A receiver of the announcement may destroy this object.
     const QPointer<Printer> alive(this);
     announce();
+    // `announce` may have destroyed this object, which cppcheck does not see.
+    // cppcheck-suppress knownConditionTrueFalse
     if (alive && !IsHandingOver())
         Q_EMIT Idle();
 }

@@ -18,9 +18,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <csignal>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -71,11 +74,10 @@ void RunCupsProgram(const QString &program, const QStringList &arguments)
 // Jobs queued after job `lastId`.
 std::vector<int> JobsAfter(int lastId)
 {
+    const QList<int> all = JobIds();
     std::vector<int> ids;
-    for (const int id : JobIds()) {
-        if (id > lastId)
-            ids.push_back(id);
-    }
+    std::copy_if(all.begin(), all.end(), std::back_inserter(ids),
+                 [lastId](int id) { return id > lastId; });
     return ids;
 }
 
@@ -280,6 +282,7 @@ TEST_P(SavedOptions, GoIntoTheJobAsLpPutsThemAndChooseThePaper)
 {
     const SavedOptionsCase &row = GetParam();
     const HomeWithSavedOptions home(row.lpoptions);
+    SCOPED_TRACE(home.Path().toStdString());
     WriteShortReport();
     Timing timing;
     const Job job = Print();
@@ -361,7 +364,9 @@ public:
         // Connections that are never accepted fill the queue.
         for (int &waiting : m_waiting) {
             waiting = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-            ::connect(waiting, reinterpret_cast<const sockaddr *>(&address), sizeof address);
+            const int connecting = ::connect(waiting, reinterpret_cast<const sockaddr *>(&address),
+                                             sizeof address);
+            EXPECT_TRUE(connecting == 0 || errno == EINPROGRESS);
         }
     }
     ~FullAcceptQueue()

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <tuple>
 
 using namespace Qt::StringLiterals;
@@ -114,8 +115,7 @@ std::vector<Job> FinishedJobsAfter(int lastId, int count)
         }
         std::sort(newer.begin(), newer.end());
         std::vector<Job> jobs;
-        for (const int id : newer)
-            jobs.push_back(JobAttributes(id));
+        std::transform(newer.begin(), newer.end(), std::back_inserter(jobs), JobAttributes);
         if (jobs.size() == static_cast<std::size_t>(count)
             && std::all_of(jobs.begin(), jobs.end(),
                            [](const Job &job) { return IsFinished(job.State); }))
