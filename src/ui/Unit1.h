@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "printing/Printer.h"
 #include "quiz/QuizState.h"
 #include "report/ResultReport.h"
 #include "ui/KeyRepeats.h"
@@ -54,4 +55,5 @@ private:
     report::ResultReport m_report;
     quiz::QuizState m_quiz;
     KeyRepeats m_keyRepeats;
+    printing::Printer m_printer;
 };
