@@ -20,8 +20,9 @@ int main(int argc, char *argv[])
     // it is not appended to the caption of every window.
     QApplication::setApplicationName(u"IF Statement Quiz"_s);
     app::SetApplicationIdentity();
-    platform::QuitOnTerminationSignals();
     TForm1 Form1;
+    // A signal ends the program as it is: nothing of it needs saving.
+    platform::EndOnTerminationSignals([] {});
     Form1.FormCreate();
     Form1.show();
     // Without a window manager nothing else gives the window the keyboard once the start-up
