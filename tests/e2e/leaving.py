@@ -10,6 +10,9 @@ leave-gone-host      the print server's host has gone (a connection attempt hang
                      the window goes at once and the program ends within the print system's
                      answer limit, with no box; P then SIGTERM, and P, Close then SIGTERM, each end
                      the program at once
+terminate-dropped-connection
+                     the print server takes the connection and drops it, then goes: P, and
+                     SIGTERM while the program connects again ends it at once
 terminate-unresolvable-host
                      the print server's name cannot be looked up (a name server that never
                      answers, in a network namespace of the test's own: run under
@@ -130,6 +133,20 @@ def leave_gone_host(session):
                 expect_ended_by(quiz, signal.SIGTERM)
 
 
+def terminate_dropped_connection(session):
+    with print_faults.gone_host(print_faults.DroppingHost) as host:
+        with session.quiz(CUPS_SERVER=host.address) as quiz:
+            reach_result_phase(quiz, "Jo Dropped")
+            press("p")
+            wait_until("the print server to drop the program's connection", host.dropped.is_set)
+            quiz.wait("the program to connect again, or to report that it cannot",
+                      lambda: host.is_connecting(quiz.process.pid)
+                      or a11y.top_level(a11y.APPLICATION_TITLE))
+            step("connection dropped; "
+                 + ("connecting again" if host.is_connecting(quiz.process.pid) else "reported"))
+            expect_ended_by(quiz, signal.SIGTERM)
+
+
 def terminate_unresolvable_host(session):
     server = f"{print_faults.UNRESOLVABLE_HOST}:631"
     with print_faults.silent_resolver(session.folder) as resolver:
@@ -202,6 +219,7 @@ def terminate_in_each_phase(session):
 
 SCENARIOS = {"two-presses-held-up": two_presses_held_up, "close-held-up": close_held_up,
              "leave-gone-host": leave_gone_host,
+             "terminate-dropped-connection": terminate_dropped_connection,
              "terminate-unresolvable-host": terminate_unresolvable_host,
              "terminate-during-print": terminate_during_print,
              "terminate-in-each-phase": terminate_in_each_phase}

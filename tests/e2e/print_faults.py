@@ -54,7 +54,10 @@ class GoneHost:
         self.server.listen(0)
         self.port = self.server.getsockname()[1]
         self.fillers = []
-        for _ in range(self.FILLERS):
+        self._fill_accept_queue(self.FILLERS)
+
+    def _fill_accept_queue(self, count):
+        for _ in range(count):
             filler = socket.socket()
             filler.setblocking(False)
             filler.connect_ex(("127.0.0.1", self.port))
@@ -86,9 +89,30 @@ class GoneHost:
         self.server.close()
 
 
+class DroppingHost(GoneHost):
+    """A print server that takes the first connection and drops it once the program has sent
+    something on it, then goes (see GoneHost): the program's next connection attempt hangs."""
+
+    FILLERS = 0
+
+    def __init__(self):
+        super().__init__()
+        self.dropped = threading.Event()
+        self._server_thread = threading.Thread(target=self._drop_first, daemon=True)
+        self._server_thread.start()
+
+    def _drop_first(self):
+        with contextlib.suppress(OSError):
+            connection, _ = self.server.accept()
+            with connection:
+                connection.recv(4096)
+            self._fill_accept_queue(GoneHost.FILLERS)
+            self.dropped.set()
+
+
 @contextlib.contextmanager
-def gone_host():
-    host = GoneHost()
+def gone_host(kind=GoneHost):
+    host = kind()
     try:
         yield host
     finally:
