@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: MIT
+#include "printing/Paper.h"
 #include "report/DocumentPrinting.h"
 #include "quiz/QuizState.h"
 #include "report/ResultReport.h"
 
 #include <QApplication>
 #include <QByteArray>
-#include <QMarginsF>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -102,17 +100,16 @@ void PrintHundredQuestionReport(benchmark::State &state)
 }
 BENCHMARK(PrintHundredQuestionReport)->Unit(benchmark::kMillisecond);
 
-// The same report drawn as the PDF that goes to the print system, in memory, on A4 with 18 pt
-// margins: the one step of printing that runs on the window's thread.
+// The same report drawn as the PDF that goes to the print system, in memory, on A4 with margins of
+// a quarter and a half inch: the one step of printing that runs on the window's thread.
 void DrawHundredQuestionReportForThePrintSystem(benchmark::State &state)
 {
     QTextEdit control;
     ResultReport report(control.document());
     WriteReport(report, Assessments(quiz::MaxQuestions));
-    const QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                             QMarginsF(18, 36, 18, 36), QPageLayout::Point);
+    const printing::Paper paper{ 210, 297, 6.35, 12.7, 6.35, 12.7 };
     for (auto _ : state)
-        benchmark::DoNotOptimize(PdfOf(*control.document(), layout, u"IF Statement Quiz"_s));
+        benchmark::DoNotOptimize(PdfOf(*control.document(), paper, u"IF Statement Quiz"_s));
 }
 BENCHMARK(DrawHundredQuestionReportForThePrintSystem)->Unit(benchmark::kMillisecond);
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "report/DocumentPrinting.h"
 
+#include "printing/PrintMessages.h"
 #include "report/LayoutResolution.h"
+#include "report/PaperLayout.h"
 #include "report/PrintError.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -41,12 +43,15 @@ void PrintDocument(const QTextDocument &document, QPagedPaintDevice &device)
     const qreal layoutDpi = LayoutDotsPerInch();
     const QSizeF pageSize =
             device.pageLayout().paintRect(QPageLayout::Point).size() * LayoutPixelsPerPoint();
+    // Pages less than a pixel high would take more pages than can be counted.
+    if (!(pageSize.width() >= 1 && pageSize.height() >= 1))
+        throw PrintError(std::string(printing::InvalidPrinterMessage));
     const auto pages = PagedCopy(document, pageSize);
 
     // QTextDocument::print would return quietly when the printer cannot start.
     QPainter painter;
     if (!painter.begin(&device))
-        throw PrintError(std::string(InvalidPrinterMessage));
+        throw PrintError(std::string(printing::InvalidPrinterMessage));
     painter.scale(device.logicalDpiX() / layoutDpi, device.logicalDpiY() / layoutDpi);
     painter.setPen(Qt::black);
 
@@ -68,14 +73,14 @@ void PrintDocument(const QTextDocument &document, QPagedPaintDevice &device)
     painter.end();
 }
 
-QByteArray PdfOf(const QTextDocument &document, const QPageLayout &layout, const QString &title)
+QByteArray PdfOf(const QTextDocument &document, const printing::Paper &paper, const QString &title)
 {
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&pdf);
         writer.setTitle(title);
-        writer.setPageLayout(layout);
+        writer.setPageLayout(PageLayoutOf(paper));
         PrintDocument(document, writer);
     }
     return pdf.data();

@@ -2,20 +2,24 @@
 #pragma once
 
 class QByteArray;
-class QPageLayout;
 class QPagedPaintDevice;
 class QString;
 class QTextDocument;
+
+namespace printing {
+struct Paper;
+}
 
 namespace report {
 
 // Prints `document` on `device`: laid out again for the width of the device's printable area,
 // continued on new pages, and nothing added (no page numbers). Lengths in the document (tab
 // stops, point sizes) keep their size on paper. Throws PrintError with InvalidPrinterMessage
-// when printing cannot begin; `document` is never changed.
+// when printing cannot begin, or the device has no room to print in; `document` is never changed.
 void PrintDocument(const QTextDocument &document, QPagedPaintDevice &device);
 
-// `document` printed as a PDF file titled `title`, on pages of `layout`, in memory.
-QByteArray PdfOf(const QTextDocument &document, const QPageLayout &layout, const QString &title);
+// `document` printed as a PDF file titled `title`, on pages of `paper` (see PageLayoutOf), in
+// memory.
+QByteArray PdfOf(const QTextDocument &document, const printing::Paper &paper, const QString &title);
 
 } // namespace report

@@ -9,15 +9,12 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include <algorithm>
-
-using namespace Qt::StringLiterals;
+#include <memory>
 
 namespace report {
 
 namespace {
 
-constexpr auto JobTitle = "IF Statement Quiz"_L1;
 constexpr qreal TitlePointSize = 14;
 
 QTextBlockFormat TabStops()
@@ -89,14 +86,10 @@ void ResultReport::AppendLine(std::string_view text)
     InsertColumns(cursor, QString::fromUtf8(text), m_format);
 }
 
-bool ResultReport::PrintReport(const ReportPrinting::FailureHandler &failed)
+std::function<QByteArray(const printing::Paper &paper)> ResultReport::PdfDrawing() const
 {
-    if (std::any_of(m_printings.begin(), m_printings.end(),
-                    [](const ReportPrinting &printing) { return printing.IsHandingOver(); }))
-        return false;
-    m_printings.remove_if([](const ReportPrinting &printing) { return printing.HasEnded(); });
-    m_printings.emplace_back(*m_document, JobTitle, failed);
-    return true;
+    const std::shared_ptr<const QTextDocument> copy(m_document->clone());
+    return [copy](const printing::Paper &paper) { return PdfOf(*copy, paper, JobTitle); };
 }
 
 void ResultReport::PrintTo(QPagedPaintDevice &device) const

@@ -2,18 +2,26 @@
 #pragma once
 
 #include "report/PrintError.h"
-#include "report/ReportPrinting.h"
 
+#include <QByteArray>
+#include <QLatin1StringView>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 
-#include <list>
+#include <functional>
 #include <string_view>
 
 class QPagedPaintDevice;
 class QTextDocument;
 
+namespace printing {
+struct Paper;
+}
+
 namespace report {
+
+// The name of a printed report: the print job's, and the PDF document's title.
+inline constexpr QLatin1StringView JobTitle("IF Statement Quiz");
 
 // The result report of one quiz, written line by line into a rich-text document (the one the
 // window shows at the end). Every text goes in as plain text.
@@ -33,16 +41,10 @@ public:
     // An empty line, then the final score.
     void AddFinalScore(int score, int questionCount);
 
-    // Starts printing the whole report as one job on the system's default printer, without a
-    // dialog, and returns at once. A print whose job is still being handed over is not followed
-    // by another: false then, and nothing done. What goes wrong, now or later, is told to
-    // `failed` from the event loop: no default printer, one that cannot be used or reached, a job
-    // refused, stopped or abandoned. The report stays as it is and can be printed again.
-    // Printing that is still under way when the report is destroyed stops (see ReportPrinting).
-    bool PrintReport(const ReportPrinting::FailureHandler &failed);
-
-    // The prints started and not yet ended, oldest first.
-    const std::list<ReportPrinting> &Printings() const { return m_printings; }
+    // Draws the report as it is now, whatever is written into it later, as a PDF titled JobTitle
+    // on a paper (for printing::Printer). It copies the document now; the copy lives with the
+    // function.
+    std::function<QByteArray(const printing::Paper &paper)> PdfDrawing() const;
 
     // Prints the whole report as one job on `device`, laid out for its printable area. Throws
     // PrintError when printing cannot begin.
@@ -57,7 +59,6 @@ private:
     QTextBlockFormat m_blockFormat;
     QTextCharFormat m_format;
     bool m_empty = true;
-    std::list<ReportPrinting> m_printings;
 };
 
 } // namespace report

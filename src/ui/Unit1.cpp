@@ -129,6 +129,8 @@ TForm1::TForm1(QWidget *parent)
     ConnectHandler(m_ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     ConnectHandler(m_ui->Help1, &QAction::triggered, this, &TForm1::Help1Click);
     ConnectHandler(m_ui->Close1, &QAction::triggered, this, &TForm1::Close1Click);
+    connect(&m_printer, &printing::Printer::Failed, this,
+            [](const QString &message) { platform::ShowErrorReport(message); });
     // F1 recalls the instructions from the keyboard, even while the answer field has the focus.
     addAction(m_ui->Help1);
     m_ui->Edit1->setFocus();
@@ -211,7 +213,7 @@ void TForm1::Button2Click()
 
 void TForm1::Button1Click()
 {
-    m_report.PrintReport([](const report::PrintError &error) { platform::ShowErrorReport(error); });
+    m_printer.Print(report::JobTitle, m_report.PdfDrawing());
 }
 
 void TForm1::Help1Click()

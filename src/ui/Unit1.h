@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "printing/Printer.h"
 #include "quiz/QuizState.h"
 #include "report/ResultReport.h"
 
@@ -50,4 +51,5 @@ private:
     const std::unique_ptr<Ui::TForm1> m_ui;
     report::ResultReport m_report;
     quiz::QuizState m_quiz;
+    printing::Printer m_printer;
 };

@@ -2,38 +2,25 @@
 #include "report/ResultReport.h"
 
 #include "AnswersNearStops.h"
-#include "support/QtPrinters.h"
 #include "quiz/QuizState.h"
+#include "support/PrintingTest.h"
+#include "support/QtPrinters.h"
 #include "support/TestPrinter.h"
 
-#include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <QFontMetricsF>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
-#include <iostream>
-#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
-// Printing the report on the system's default printer, under the conditions CTest sets up: a
-// private CUPS scheduler (tests/support/cups-test-server) named by CUPS_SERVER, with or without a
-// default queue, or no scheduler at all.
+// The report as it comes out of the test printer (tests/support/cups-test-server, named by
+// CUPS_SERVER), printed through printing::Printer: its text, its columns and its pages.
 
 namespace {
 
@@ -71,75 +58,7 @@ const Word *Find(const std::vector<Word> &words, const QString &text)
     return it == words.end() ? nullptr : &*it;
 }
 
-// Each test starts from a report on a fresh document, with nothing in the environment that
-// names a default printer of its own.
-class Printing : public ::testing::Test
-{
-protected:
-    Printing()
-    {
-        qunsetenv("PRINTER");
-        qunsetenv("LPDEST");
-    }
-
-    ~Printing() override
-    {
-        qunsetenv("PRINTER");
-        qunsetenv("LPDEST");
-    }
-
-    void WriteShortReport()
-    {
-        report.StartReport("Ann Smith");
-        report.AddResultLine(1, "If x = 1", "x=1", "CORRECT");
-        report.AddResultLine(2, "If y < 2", "y<>2", "INCORRECT");
-        report.AddFinalScore(1, 2);
-    }
-
-    // Starts printing the report on the default printer; the failures it reports are kept in
-    // `failures`.
-    void StartPrint()
-    {
-        ASSERT_TRUE(report.PrintReport([this](const PrintError &error) {
-            failures.append(QString::fromUtf8(error.what()));
-        }));
-    }
-
-    // Waits for the print started last to have handed its job over or failed.
-    void WaitForHandOver()
-    {
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !report.Printings().back().IsHandingOver(); },
-                                    60'000));
-    }
-
-    // Prints the report on the default printer and waits for its job to finish.
-    Job Print()
-    {
-        const int lastId = LastJobId();
-        StartPrint();
-        WaitForHandOver();
-        EXPECT_EQ(failures, QStringList{});
-        return FinishedJobAfter(lastId);
-    }
-
-    // Prints and expects `message`, with the report as it was before.
-    void ExpectPrintError(std::string_view message)
-    {
-        const QString before = document.toHtml();
-        StartPrint();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !failures.isEmpty(); }, 60'000))
-                << "the report was printed";
-        EXPECT_EQ(failures, QStringList{ QString::fromUtf8(message.data(), message.size()) });
-        EXPECT_EQ(document.toHtml(), before);
-        failures.clear();
-    }
-
-    QTextDocument document;
-    ResultReport report{ &document };
-    QStringList failures;
-};
-
-using DefaultTestPrinter = Printing;
+using DefaultTestPrinter = PrintingTest;
 
 TEST_F(DefaultTestPrinter, PrintsTheWholeReportAsOneJobTitledWithTheProgramName)
 {
@@ -268,264 +187,6 @@ TEST_F(DefaultTestPrinter, PrintingTwiceGivesTwoIdenticalJobs)
     }
     EXPECT_FALSE(printed[0].empty());
     EXPECT_EQ(printed[0], printed[1]);
-}
-
-// A default printer named by the environment, for a queue the scheduler does not have, is not
-// replaced by the scheduler's default; once it is gone the report prints as before.
-TEST_F(DefaultTestPrinter, DefaultNamingAMissingQueueIsNotValid)
-{
-    WriteShortReport();
-    for (const char *variable : { "PRINTER", "LPDEST" }) {
-        SCOPED_TRACE(variable);
-        const int lastId = LastJobId();
-        qputenv(variable, "no-such-queue");
-        ExpectPrintError("Printer selected is not valid");
-        qunsetenv(variable);
-        EXPECT_EQ(LastJobId(), lastId);
-        EXPECT_EQ(Print().State, u"completed"_s) << SchedulerErrors();
-    }
-}
-
-// Ticks every 10 ms while it lives and keeps the longest gap between two ticks: the longest time
-// the event loop, and with it the window, was kept from running.
-class EventLoopWatch
-{
-public:
-    EventLoopWatch()
-    {
-        m_clock.start();
-        m_timer.callOnTimeout([this] {
-            const qint64 now = m_clock.elapsed();
-            m_longestGap = std::max(m_longestGap, now - m_lastTick);
-            m_lastTick = now;
-            ++m_ticks;
-        });
-        m_timer.start(10);
-    }
-
-    int Ticks() const { return m_ticks; }
-    qint64 LongestGapMs() const { return std::max(m_longestGap, m_clock.elapsed() - m_lastTick); }
-
-private:
-    QElapsedTimer m_clock;
-    QTimer m_timer;
-    qint64 m_lastTick = 0;
-    qint64 m_longestGap = 0;
-    int m_ticks = 0;
-};
-
-// A print server that takes connections and never answers: a Unix socket that listens, and
-// nothing that reads from it.
-class SilentServer
-{
-public:
-    SilentServer() : m_socket(::socket(AF_UNIX, SOCK_STREAM, 0))
-    {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const QByteArray path = Path().toLocal8Bit();
-        std::copy_n(path.constData(), path.size() + 1, address.sun_path);
-        EXPECT_EQ(::bind(m_socket, reinterpret_cast<const sockaddr *>(&address), sizeof address),
-                  0);
-        EXPECT_EQ(::listen(m_socket, 16), 0);
-    }
-    ~SilentServer() { ::close(m_socket); }
-    SilentServer(const SilentServer &) = delete;
-    SilentServer &operator=(const SilentServer &) = delete;
-
-    QString Path() const { return m_dir.filePath(u"silent.sock"_s); }
-
-private:
-    QTemporaryDir m_dir;
-    int m_socket;
-};
-
-// Runs one of CUPS's own programs (an absolute path) against the test printer.
-void RunCupsProgram(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    const bool finished = process.waitForFinished(30'000);
-    EXPECT_TRUE(finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
-            << program.toStdString() << " " << arguments.join(u' ').toStdString() << ": "
-            << process.readAllStandardError().toStdString();
-}
-
-const QString TestQueue = u"quiz-test"_s;
-
-// What can go wrong with the print system while the report is printed.
-enum class Fault { RejectingQueue, FailingDevice, PausedQueue, SilentServer, StoppedScheduler };
-
-struct FaultCase
-{
-    Fault fault;
-    const char *name;
-    std::string message; // the error reported, or none
-};
-
-void PrintTo(const FaultCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
-const std::string Unreachable(UnreachablePrinterMessage);
-
-const FaultCase FaultCases[] = {
-    { Fault::RejectingQueue, "RejectingQueue",
-      RefusedJobMessage("quiz-test", "Destination \"quiz-test\" is not accepting jobs.") },
-    { Fault::FailingDevice, "FailingDevice",
-      FailedJobMessage("quiz-test",
-                       "Stopping job because the scheduler could not open the output file.") },
-    { Fault::PausedQueue, "PausedQueue", {} },
-    { Fault::SilentServer, "SilentServer", Unreachable },
-    { Fault::StoppedScheduler, "StoppedScheduler", Unreachable },
-};
-
-// Each fault is brought about on the test printer with CUPS's own tools, and undone after the
-// print: a queue that rejects jobs, a device that cannot be opened, a paused queue, a print server
-// that never answers, and a scheduler stopped by SIGSTOP.
-class PrintFault : public Printing, public ::testing::WithParamInterface<FaultCase>
-{
-protected:
-    ~PrintFault() override { Undo(); }
-
-    void BringAbout()
-    {
-        switch (GetParam().fault) {
-        case Fault::RejectingQueue:
-            RunCupsProgram(u"/usr/sbin/cupsreject"_s, { TestQueue });
-            break;
-        case Fault::FailingDevice:
-            RunCupsProgram(
-                    u"/usr/sbin/lpadmin"_s,
-                    { u"-p"_s, TestQueue, u"-v"_s, u"file:///no-such-folder/printed.pdf"_s });
-            break;
-        case Fault::PausedQueue:
-            RunCupsProgram(u"/usr/sbin/cupsdisable"_s, { TestQueue });
-            break;
-        case Fault::SilentServer:
-            m_silentServer.emplace();
-            qputenv("CUPS_SERVER", m_silentServer->Path().toLocal8Bit());
-            break;
-        case Fault::StoppedScheduler:
-            m_stoppedScheduler = SchedulerPid();
-            ASSERT_EQ(::kill(static_cast<pid_t>(m_stoppedScheduler), SIGSTOP), 0);
-            break;
-        }
-    }
-
-    // Puts the test printer back as it was: running, answering, accepting, enabled, printing
-    // to its file.
-    void Undo()
-    {
-        if (m_stoppedScheduler != 0)
-            ::kill(static_cast<pid_t>(m_stoppedScheduler), SIGCONT);
-        m_stoppedScheduler = 0;
-        qputenv("CUPS_SERVER", m_server);
-        m_silentServer.reset();
-        RunCupsProgram(u"/usr/sbin/cupsaccept"_s, { TestQueue });
-        RunCupsProgram(u"/usr/sbin/lpadmin"_s,
-                       { u"-p"_s, TestQueue, u"-v"_s, u"file://"_s + PrintedFile() });
-        RunCupsProgram(u"/usr/sbin/cupsenable"_s, { TestQueue });
-    }
-
-    const QByteArray m_server = qgetenv("CUPS_SERVER");
-    std::optional<SilentServer> m_silentServer;
-    qint64 m_stoppedScheduler = 0;
-};
-
-TEST_P(PrintFault, IsReportedWithoutHoldingUpTheEventLoopAndGoesOnceUndone)
-{
-    const FaultCase &row = GetParam();
-    WriteShortReport();
-    const QString before = document.toHtml();
-    const int lastId = LastJobId();
-    BringAbout();
-
-    EventLoopWatch watch;
-    QElapsedTimer clock;
-    clock.start();
-    StartPrint();
-    EXPECT_FALSE(report.PrintReport([](const PrintError &) {}))
-            << "a second print started while the first was being handed over";
-    if (row.message.empty()) {
-        // The job waits in the queue, followed for a while, and nothing is reported.
-        WaitForHandOver();
-        QTest::qWait(2'000);
-        EXPECT_EQ(failures, QStringList{});
-    } else {
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !failures.isEmpty(); }, 60'000));
-        EXPECT_EQ(failures, QStringList{ QString::fromStdString(row.message) });
-    }
-    const qint64 elapsed = clock.elapsed();
-    // A window whose event loop was held up for seconds would have looked frozen.
-    EXPECT_GT(watch.Ticks(), 0);
-    EXPECT_LT(watch.LongestGapMs(), 5'000);
-    std::cout << row.name << ": outcome after " << elapsed << " ms, longest event loop gap "
-              << watch.LongestGapMs() << " ms\n";
-    RecordProperty("LongestEventLoopGapMs", static_cast<int>(watch.LongestGapMs()));
-    if (row.message == Unreachable) {
-        EXPECT_GE(elapsed, ReportPrinting::AnswerLimit.count());
-    }
-    failures.clear();
-
-    Undo();
-    if (row.fault == Fault::PausedQueue) {
-        EXPECT_EQ(FinishedJobAfter(lastId).State, u"completed"_s) << "the waiting job";
-    }
-    RunCupsProgram(u"/usr/bin/cancel"_s, { u"-a"_s, TestQueue });
-    EXPECT_EQ(document.toHtml(), before);
-    EXPECT_EQ(Print().State, u"completed"_s);
-}
-
-INSTANTIATE_TEST_SUITE_P(TestPrinter, PrintFault, ::testing::ValuesIn(FaultCases),
-                         [](const ::testing::TestParamInfo<FaultCase> &row) {
-                             return std::string(row.param.name);
-                         });
-
-// Leaving the program destroys the report: a print held up by the print system stops at once,
-// reports nothing, and leaves no job behind.
-TEST(LeavingDuringAPrint, StopsTheHeldUpPrintAtOnce)
-{
-    SilentServer server;
-    qputenv("CUPS_SERVER", server.Path().toLocal8Bit());
-    QTextDocument document;
-    auto report = std::make_unique<ResultReport>(&document);
-    report->StartReport("Ann Smith");
-    QStringList failures;
-    ASSERT_TRUE(report->PrintReport([&failures](const PrintError &error) {
-        failures.append(QString::fromUtf8(error.what()));
-    }));
-    QTest::qWait(500);
-    ASSERT_TRUE(report->Printings().front().IsHandingOver());
-
-    QElapsedTimer clock;
-    clock.start();
-    report.reset();
-    std::cout << "destroyed while the print was held up, in " << clock.elapsed() << " ms\n";
-    // Far less than the wait for an answer: the print did not run out its time.
-    EXPECT_LT(clock.elapsed(), ReportPrinting::AnswerLimit.count() / 2);
-    QTest::qWait(100);
-    EXPECT_EQ(failures, QStringList{});
-}
-
-using PrinterWithoutDefault = Printing;
-
-// The scheduler has a queue, but none is the default: the report is not sent to that queue.
-TEST_F(PrinterWithoutDefault, ReportsNoDefaultPrinterAndPrintsNothing)
-{
-    WriteShortReport();
-    ExpectPrintError("There is no default printer currently selected");
-    EXPECT_EQ(JobIds(), QList<int>{});
-}
-
-using NoPrintSystem = Printing;
-
-TEST_F(NoPrintSystem, ReportsNoDefaultPrinter)
-{
-    ASSERT_FALSE(QFile::exists(qEnvironmentVariable("CUPS_SERVER")));
-    WriteShortReport();
-    ExpectPrintError("There is no default printer currently selected");
 }
 
 } // namespace

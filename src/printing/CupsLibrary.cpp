@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "report/CupsLibrary.h"
+#include "printing/CupsLibrary.h"
 
 #include <dlfcn.h>
 
 #include <optional>
 #include <type_traits>
 
-namespace report {
+namespace printing {
 
 namespace {
 
@@ -41,4 +41,4 @@ const CupsLibrary *CupsLibrary::Get()
     return library ? &*library : nullptr;
 }
 
-} // namespace report
+} // namespace printing

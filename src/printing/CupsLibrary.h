@@ -12,26 +12,48 @@
   X(ippPort)                      \
   X(cupsEncryption)               \
   X(cupsUser)                     \
+  X(cupsSetPasswordCB2)           \
   X(httpConnect2)                 \
+  X(httpReconnect2)               \
   X(httpSetTimeout)               \
   X(httpClose)                    \
+  X(httpGetFd)                    \
+  X(httpGetState)                 \
+  X(httpFlush)                    \
+  X(httpFlushWrite)               \
+  X(httpWait)                     \
+  X(httpUpdate)                   \
+  X(httpStatus)                   \
+  X(httpClearFields)              \
+  X(httpSetField)                 \
+  X(httpSetLength)                \
+  X(httpSetExpect)                \
+  X(httpGetAuthString)            \
+  X(httpPost)                     \
+  X(httpSeparateURI)              \
   X(cupsGetNamedDest)             \
-  X(cupsGetDefault2)              \
   X(cupsFreeDests)                \
   X(cupsGetOption)                \
-  X(cupsCreateJob)                \
-  X(cupsStartDocument)            \
+  X(cupsCopyDestInfo)             \
+  X(cupsFreeDestInfo)             \
+  X(cupsFindDestDefault)          \
+  X(cupsGetDestMediaByName)       \
+  X(cupsGetDestMediaDefault)      \
+  X(pwgMediaForPPD)               \
+  X(cupsEncodeOptions2)           \
   X(cupsWriteRequestData)         \
-  X(cupsFinishDocument)           \
-  X(cupsCancelJob2)               \
+  X(cupsGetResponse)              \
   X(cupsDoRequest)                \
   X(cupsLastError)                \
   X(cupsLastErrorString)          \
   X(ippNewRequest)                \
   X(ippDelete)                    \
+  X(ippLength)                    \
+  X(ippWrite)                     \
   X(ippAddString)                 \
   X(ippAddStrings)                \
   X(ippAddInteger)                \
+  X(ippAddSeparator)              \
   X(ippFindAttribute)             \
   X(ippFirstAttribute)            \
   X(ippNextAttribute)             \
@@ -39,10 +61,9 @@
   X(ippGetGroupTag)               \
   X(ippGetCount)                  \
   X(ippGetInteger)                \
-  X(ippGetString)                 \
-  X(ippGetCollection)
+  X(ippGetString)
 
-namespace report {
+namespace printing {
 
 struct CupsLibrary
 {
@@ -56,4 +77,4 @@ struct CupsLibrary
 #undef CUPS_LIBRARY_MEMBER
 };
 
-} // namespace report
+} // namespace printing

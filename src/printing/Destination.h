@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "printing/Paper.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace printing {
+
+class ServerConnection;
+
+// The destination a job goes to, as CUPS's own tools find and fill it in.
+struct Destination
+{
+    std::string Name; // the queue's name, without the instance
+    std::string Uri; // its printer-uri
+    std::string Resource; // the path that requests about it are posted to
+    // The options of the destination, with the pupil's saved ones (lpoptions) merged in, which
+    // `lp` adds to every job.
+    std::vector<std::pair<std::string, std::string>> Options;
+    // The paper those options choose, with the margins the printer cannot print in.
+    Paper Media;
+};
+
+// The default destination, as `lp` finds it: LPDEST or PRINTER, the pupil's lpoptions, the
+// system's lpoptions, or the scheduler's own default (with the instance the name gives). Throws
+// PrintFailure: no default printer, a default that does not exist ("not valid"), or no answer.
+Destination FindDefaultDestination(ServerConnection &connection);
+
+} // namespace printing

@@ -1,0 +1,207 @@
+// SPDX-License-Identifier: MIT
+#include "printing/JobSubmission.h"
+
+#include "printing/CupsLibrary.h"
+#include "printing/Destination.h"
+#include "printing/PrintControl.h"
+#include "printing/PrintFailure.h"
+#include "printing/PrintMessages.h"
+#include "printing/Printer.h"
+#include "printing/ServerConnection.h"
+
+#include <QByteArray>
+
+#include <cerrno>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include <poll.h>
+
+namespace printing {
+
+namespace {
+
+// How much of the document goes to libcups at a time; the print system's taking each part is
+// an answer.
+constexpr std::size_t ChunkSize = 64 * 1024;
+
+class Submission
+{
+public:
+    Submission(ServerConnection &connection, const Destination &destination)
+        : m_connection(connection),
+          m_cups(connection.Cups()),
+          m_http(connection.Http()),
+          m_destination(destination)
+    {
+    }
+
+    SubmittedJob Submit(const std::string &title, std::string_view pdf)
+    {
+        using Ipp = std::unique_ptr<ipp_t, decltype(m_cups.ippDelete)>;
+        const Ipp request(PrintJobRequest(title), m_cups.ippDelete);
+        SendHead(request.get(), pdf.size());
+        WaitForContinue();
+        SendAllButLastByte(pdf);
+        SendLastByte(pdf.back());
+
+        const Ipp response(m_cups.cupsGetResponse(m_http, m_destination.Resource.c_str()),
+                           m_cups.ippDelete);
+        // Without a response, libcups leaves the last error as it was (a success here) unless the
+        // scheduler refused the request in HTTP.
+        if (m_cups.cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
+            ThrowRefused(m_cups.cupsLastErrorString());
+        if (!response || m_connection.WasCutShort())
+            ThrowUnanswered();
+        SubmittedJob job;
+        job.Id = IntegerOf(response.get(), "job-id");
+        job.Subscription = IntegerOf(response.get(), "notify-subscription-id");
+        return job;
+    }
+
+private:
+    ipp_t *PrintJobRequest(const std::string &title) const
+    {
+        ipp_t *request = m_cups.ippNewRequest(IPP_OP_PRINT_JOB);
+        m_cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                            m_destination.Uri.c_str());
+        m_cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name",
+                            nullptr, m_cups.cupsUser());
+        m_cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr,
+                            title.c_str());
+        m_cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format",
+                            nullptr, "application/pdf");
+        // Every option of the destination, in the groups where cupsCreateJob puts them.
+        std::vector<cups_option_t> options;
+        for (const auto &[name, value] : m_destination.Options)
+            options.push_back(
+                    { const_cast<char *>(name.c_str()), const_cast<char *>(value.c_str()) });
+        for (const ipp_tag_t group : { IPP_TAG_OPERATION, IPP_TAG_JOB, IPP_TAG_SUBSCRIPTION })
+            m_cups.cupsEncodeOptions2(request, static_cast<int>(options.size()), options.data(),
+                                      group);
+        // A subscription of its own to the job's changes of state, read by asking for them.
+        m_cups.ippAddSeparator(request);
+        m_cups.ippAddString(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-pull-method",
+                            nullptr, "ippget");
+        m_cups.ippAddString(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-events",
+                            nullptr, "job-state-changed");
+        return request;
+    }
+
+    // The request's HTTP head and its IPP part. No retry on another connection: a request sent
+    // twice could make two jobs.
+    void SendHead(ipp_t *request, std::size_t documentSize)
+    {
+        m_cups.httpClearFields(m_http);
+        m_cups.httpSetExpect(m_http, HTTP_STATUS_CONTINUE);
+        m_cups.httpSetField(m_http, HTTP_FIELD_CONTENT_TYPE, "application/ipp");
+        if (const char *authorization = m_cups.httpGetAuthString(m_http))
+            m_cups.httpSetField(m_http, HTTP_FIELD_AUTHORIZATION, authorization);
+        m_cups.httpSetLength(m_http, m_cups.ippLength(request) + documentSize);
+        if (m_cups.httpPost(m_http, m_destination.Resource.c_str()) != 0)
+            ThrowUnanswered();
+        ipp_state_t state = IPP_STATE_IDLE;
+        while ((state = m_cups.ippWrite(m_http, request)) != IPP_STATE_DATA) {
+            if (state == IPP_STATE_ERROR)
+                ThrowUnanswered();
+        }
+    }
+
+    // The scheduler's interim answer to the head: it asks for the body, or refuses at once.
+    // libcups's own requests send the body after a second without an answer; here it waits, so
+    // that a print system that has stopped answering never gets a whole request.
+    void WaitForContinue()
+    {
+        while (!m_cups.httpWait(m_http, ServerConnection::PollMilliseconds)) {
+            if (m_cups.httpGetFd(m_http) < 0 || !m_connection.KeepWaiting())
+                ThrowUnanswered();
+        }
+        const http_status_t status = m_cups.httpUpdate(m_http);
+        if (status != HTTP_STATUS_CONTINUE)
+            ThrowFor(status);
+        m_connection.Control().Answered();
+    }
+
+    void SendAllButLastByte(std::string_view pdf)
+    {
+        const std::string_view body = pdf.substr(0, pdf.size() - 1);
+        for (std::size_t offset = 0; offset < body.size(); offset += ChunkSize) {
+            const std::string_view chunk = body.substr(offset, ChunkSize);
+            const http_status_t status =
+                    m_cups.cupsWriteRequestData(m_http, chunk.data(), chunk.size());
+            if (status != HTTP_STATUS_CONTINUE)
+                ThrowFor(status);
+            m_connection.Control().Answered();
+        }
+        if (m_cups.httpFlushWrite(m_http) < 0)
+            ThrowUnanswered();
+    }
+
+    // Sends the last byte at once, or not at all: only once the connection can take it without
+    // waiting, and only if the Printer has not given up meanwhile.
+    void SendLastByte(char last)
+    {
+        pollfd writable{ m_cups.httpGetFd(m_http), POLLOUT, 0 };
+        for (;;) {
+            const int ready = ::poll(&writable, 1, ServerConnection::PollMilliseconds);
+            if (ready > 0)
+                break;
+            if ((ready < 0 && errno != EINTR) || !m_connection.KeepWaiting())
+                ThrowUnanswered();
+        }
+        PrintControl &control = m_connection.Control();
+        if (!control.BeginLastByte())
+            ThrowUnanswered();
+        const http_status_t status = m_cups.cupsWriteRequestData(m_http, &last, 1);
+        control.LastByteSent();
+        // The scheduler may have answered at once, which libcups then reads.
+        if (status != HTTP_STATUS_CONTINUE && status != HTTP_STATUS_OK)
+            ThrowFor(status);
+    }
+
+    int IntegerOf(ipp_t *response, const char *name) const
+    {
+        ipp_attribute_t *attribute = m_cups.ippFindAttribute(response, name, IPP_TAG_INTEGER);
+        return attribute ? m_cups.ippGetInteger(attribute, 0) : 0;
+    }
+
+    // No answer to a request, or the connection lost.
+    [[noreturn]] static void ThrowUnanswered()
+    {
+        throw PrintFailure(UnreachablePrinterMessage(Printer::AnswerLimit));
+    }
+
+    [[noreturn]] void ThrowRefused(const char *reason) const
+    {
+        throw PrintFailure(RefusedJobMessage(m_destination.Name, reason ? reason : ""));
+    }
+
+    // An HTTP status other than the one expected: a refusal, unless the connection failed.
+    [[noreturn]] void ThrowFor(http_status_t status) const
+    {
+        if (status == HTTP_STATUS_ERROR || m_connection.WasCutShort())
+            ThrowUnanswered();
+        ThrowRefused(m_cups.httpStatus(status));
+    }
+
+    ServerConnection &m_connection;
+    const CupsLibrary &m_cups;
+    http_t *m_http;
+    const Destination &m_destination;
+};
+
+} // namespace
+
+SubmittedJob SubmitJob(ServerConnection &connection, const Destination &destination,
+                       const std::string &title, const QByteArray &pdf)
+{
+    if (pdf.isEmpty())
+        throw PrintFailure(std::string(InvalidPrinterMessage));
+    if (!connection.Reconnect())
+        throw PrintFailure(UnreachablePrinterMessage(Printer::AnswerLimit));
+    return Submission(connection, destination)
+            .Submit(title, { pdf.constData(), static_cast<std::size_t>(pdf.size()) });
+}
+
+} // namespace printing

@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "printing/Paper.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace printing {
+
+class Mailbox;
+class PrintControl;
+struct WorkerReports;
+
+// Prints documents on the system's default destination (CUPS) as `lp` would: the destination
+// found and its saved options (lpoptions) applied the same way, and the document drawn for the
+// paper those options choose. Each print is handed over as one request that the scheduler turns
+// into a job only once it has it whole, then followed until the job ends.
+//
+// Prints run one after the other, in the order they are asked for. Nothing on this object's
+// thread ever waits for the print system or for a worker thread: every exchange runs on a thread
+// of its own, and a watchdog here gives up on a print system that stays silent.
+class Printer : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Longest wait for the print system's next answer while a job is being handed over.
+    static constexpr std::chrono::seconds AnswerLimit{ 10 };
+    // Draws the document on `paper` as a PDF; called on this object's thread once the
+    // destination's paper is known. May throw std::exception: that print fails with its message.
+    using DrawPdf = std::function<QByteArray(const Paper &paper)>;
+
+    explicit Printer(QObject *parent = nullptr);
+    // Stops every print at once without waiting for any worker: a job not handed over whole is
+    // not left on the server; jobs already handed over print on, unfollowed.
+    ~Printer() override;
+
+    // Queues one print: a job titled `title` whose document `draw` gives.
+    void Print(const QString &title, DrawPdf draw);
+    // True while a print is queued or its job is being handed over.
+    bool IsHandingOver() const;
+
+Q_SIGNALS:
+    // A print's job was handed over whole to the destination named `printer`.
+    void HandedOver(const QString &printer, int jobId);
+    // A print failed; `message` says why in the words the pupil sees. Before the hand-over, or
+    // later for a job the print system stopped or aborted.
+    void Failed(const QString &message);
+    // Nothing is queued or being handed over any more.
+    void Idle();
+
+private:
+    struct Request
+    {
+        QString Title;
+        DrawPdf Draw;
+    };
+    struct Current
+    {
+        quint64 Number = 0;
+        Request Asked;
+        std::shared_ptr<PrintControl> Control;
+    };
+
+    WorkerReports MakeReports(quint64 number);
+    void ScheduleStart();
+    void StartNext();
+    void DrawFor(quint64 number, const Paper &paper);
+    void OnHandedOver(quint64 number, const QString &printer, int jobId);
+    void OnFailed(quint64 number, const QString &message);
+    void CheckSilence();
+    void WatchSilence();
+    void FailCurrent(const QString &message);
+    void Conclude(const std::function<void()> &announce);
+
+    std::shared_ptr<Mailbox> m_mailbox;
+    std::deque<Request> m_queue;
+    std::optional<Current> m_current;
+    // Every print started, so that all stop with this object.
+    std::vector<std::weak_ptr<PrintControl>> m_started;
+    quint64 m_printsStarted = 0;
+    bool m_startScheduled = false;
+    QTimer m_watchdog;
+};
+
+} // namespace printing

@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: MIT
+#include "support/PrintRecorder.h"
+
+#include "printing/Printer.h"
+
+#include <QTest>
+
+namespace testsupport {
+
+PrintRecorder::PrintRecorder(printing::Printer &printer)
+{
+    QObject::connect(&printer, &printing::Printer::HandedOver,
+                     [this](const QString &name, int jobId) {
+                         m_handOvers.push_back({ name, jobId });
+                     });
+    QObject::connect(&printer, &printing::Printer::Failed,
+                     [this](const QString &message) { m_failures.append(message); });
+    QObject::connect(&printer, &printing::Printer::Idle, [this] { ++m_idles; });
+}
+
+bool PrintRecorder::WaitForOutcomes(int count) const
+{
+    return QTest::qWaitFor([this, count] { return Outcomes() >= count; }, 60'000);
+}
+
+void PrintRecorder::Clear()
+{
+    m_handOvers.clear();
+    m_failures.clear();
+    m_idles = 0;
+}
+
+} // namespace testsupport
