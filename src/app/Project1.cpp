@@ -21,8 +21,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(u"IF Statement Quiz"_s);
     app::SetApplicationIdentity();
     TForm1 Form1;
-    // A signal ends the program as it is: nothing of it needs saving.
-    platform::EndOnTerminationSignals([] {});
+    // A termination signal gives up the reports not yet handed over, and ends the program.
+    platform::EndOnTerminationSignals([&Form1] { Form1.StopPrinting(); });
     Form1.FormCreate();
     Form1.show();
     // Without a window manager nothing else gives the window the keyboard once the start-up

@@ -251,11 +251,14 @@ def play_by_ear_in(quiz, speech):
           f"the arrow keys went through {lines!r}, not the whole report {shown!r}")
     step(f"arrow keys: the report read out in {len(lines)} lines")
 
-    # P again, from the report: a second job, heard as the first.
+    # P again, from the report: a second job, heard as the first. The report is presented anew
+    # for it, as a new accessible object (as the window was for the first).
     ear.mark()
     print_report_and_check(words(shown))
     ear.hear(SENT)
     step(f"P on the report: heard {ear.since_mark()}")
+    report = quiz.wait("the report presented anew", lambda: a11y.find(
+        quiz.main_window(), "text", "Result report", a11y.is_showing))
     check(a11y.text(report) == shown and a11y.is_focused(report),
           "the key P changed the report or took the focus from it")
     ear.mark()

@@ -62,8 +62,12 @@ def finished_jobs_after(last_id, count=1):
 
 def scheduler_pid():
     """The process id of the test printer's scheduler."""
-    with open(os.path.join(os.path.dirname(os.environ["CUPS_SERVER"]), "cupsd.pid")) as pid:
-        return int(pid.read())
+    with open(os.path.join(os.path.dirname(os.environ["CUPS_SERVER"]), "cupsd.pid")) as file:
+        pid = int(file.read())
+    # A signal for 0 or less would go to this process's own group, or to every process.
+    if pid <= 0:
+        raise ValueError(f"no scheduler's process id in {file.name}")
+    return pid
 
 
 def printed_words():

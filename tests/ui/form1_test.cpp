@@ -592,6 +592,23 @@ TEST_F(Form1WithoutPrintSystemTest, PrintingReportsItAndKeepsTheWindow)
     EXPECT_EQ(Text(u"Label5"_s), u"Score: 1 out of 1"_s);
 }
 
+// A print that fails once the pupil has left (here the window closed from outside as soon as the
+// report was asked for) shows no box: the program just ends.
+TEST_F(Form1WithoutPrintSystemTest, AFailureAfterLeavingShowsNoBox)
+{
+    Start(1);
+    EnterCorrectAnswer();
+    ModalDialogAnswers dialogs({});
+    EXPECT_EQ(RunInEventLoop(
+                      [this] {
+                          Button(u"Button1"_s)->click();
+                          form.close();
+                      },
+                      30s),
+              0);
+    EXPECT_TRUE(dialogs.Seen().empty());
+}
+
 // What a screen reader reads of the quiz after each answer. Qt announces the change of a label's
 // text and of the answer field's description by itself, on a platform with an accessibility bridge.
 TEST_F(Form1Test, ScreenReaderReadsTheQuizStateAfterEachAnswer)
