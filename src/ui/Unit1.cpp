@@ -93,21 +93,20 @@ void SetCaption(QLabel *label, const QString &text)
         label->move(label->x() - overflow, label->y());
 }
 
-// A new press of Enter. The presses a held key repeats are no answers: a pupil who holds Enter a
-// moment too long would otherwise answer the next questions with nothing.
+// Enter, on the main keyboard or on the keypad.
 bool IsEnter(const QKeyEvent &event)
 {
-    return (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) && !event.isAutoRepeat();
+    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
 }
 
-// A key that presses a button through its access key when no control takes it: a new press of
-// the plain letter, with or without Shift.
+// A key that presses a button through its access key when no control takes it: the plain letter,
+// with or without Shift.
 bool PressesAccessKey(const QKeyEvent &event, const QString &caption)
 {
     constexpr Qt::KeyboardModifiers commandModifiers =
             Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
     const QKeySequence accessKey = QKeySequence::mnemonic(caption);
-    return !(event.modifiers() & commandModifiers) && !event.isAutoRepeat() && !accessKey.isEmpty()
+    return !(event.modifiers() & commandModifiers) && !accessKey.isEmpty()
             && accessKey[0].key() == event.key();
 }
 
@@ -188,9 +187,12 @@ void TForm1::contextMenuEvent(QContextMenuEvent *event)
 void TForm1::keyPressEvent(QKeyEvent *event)
 {
     const std::initializer_list<QPushButton *> buttons{ m_ui->Button1, m_ui->Button2 };
-    const auto pressed = std::find_if(buttons.begin(), buttons.end(), [event](QPushButton *button) {
-        return button->isVisible() && PressesAccessKey(*event, button->text());
-    });
+    // The presses a held key repeats press no button.
+    const bool repeated = m_keyRepeats.IsRepeat(*event);
+    const auto pressed =
+            std::find_if(buttons.begin(), buttons.end(), [event, repeated](QPushButton *button) {
+                return !repeated && button->isVisible() && PressesAccessKey(*event, button->text());
+            });
     if (pressed == buttons.end()) {
         QWidget::keyPressEvent(event);
         return;
@@ -214,7 +216,9 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 void TForm1::Edit1KeyDown(const QKeyEvent &event)
 {
-    if (!IsEnter(event))
+    // The presses a held key repeats are no answers: a pupil who holds Enter a moment too long
+    // would otherwise answer the next questions with nothing.
+    if (!IsEnter(event) || m_keyRepeats.IsRepeat(event))
         return;
     const QString typed = m_ui->Edit1->text();
     const quiz::Assessment assessment = m_quiz.AssessAnswer(typed.toStdString());

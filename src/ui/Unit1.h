@@ -3,6 +3,7 @@
 
 #include "quiz/QuizState.h"
 #include "report/ResultReport.h"
+#include "ui/KeyRepeats.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -70,6 +71,7 @@ private:
     const std::unique_ptr<Ui::TForm1> m_ui;
     report::ResultReport m_report;
     quiz::QuizState m_quiz;
+    KeyRepeats m_keyRepeats;
     std::unique_ptr<printing::Printer> m_printer;
     // Runs from the moment the pupil leaves, and anew from each report handed over since: the
     // longest the program waits for the print system once the window has gone.

@@ -37,7 +37,7 @@ from playing import (INSTRUCTIONS, PROMPT_SECONDS, WELCOME, close_in_result_phas
                      expect_ended_by, expect_window_gone_at_once, hold, leave_in_result_phase,
                      measured, reach_result_phase, right_answer, start, step)
 from polling import wait_until
-from quiz_program import check, press
+from quiz_program import check, press, press_twice
 
 # The print system's longest silence before a print is given up (the program's answer limit), and
 # what a busy machine may add to it.
@@ -75,8 +75,7 @@ def two_presses_held_up(session):
         reach_result_phase(quiz, "Di Held")
         last = test_printer.last_job_id()
         with print_faults.held_up_scheduler():
-            press("p")
-            press("p")
+            press_twice("p")
             expect_window_answers(quiz)
             hold(HELD_UP_SECONDS)
             step(f"P pressed twice with the scheduler held up for {HELD_UP_SECONDS} s")

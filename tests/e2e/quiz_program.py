@@ -33,6 +33,12 @@ def press(key):
     xdotool("key", key)
 
 
+def press_twice(key):
+    """Presses a key twice, as quickly as a hand does (the program takes two presses much closer
+    together than that for the repeats of a held key)."""
+    xdotool("key", "--delay", "100", key, key)
+
+
 @contextlib.contextmanager
 def running_quiz(program, folder, environment_changes=None):
     """Starts the program on the desktop that DISPLAY names, with these changes to the

@@ -24,6 +24,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -306,7 +307,9 @@ TEST_F(Form1Test, TheScoreOfTheLongestQuizStaysWhole)
 }
 
 // Every new press of Enter assesses; the presses a held key repeats do not, so that holding Enter
-// a moment too long answers no further questions.
+// a moment too long answers no further questions. X11 repeats a held key as a release and a press
+// with the same time stamp, which Qt does not always mark as a repeat; the accessibility bridge
+// passes key events on without time stamps, a repeat's release and press together.
 TEST_F(Form1Test, EveryEnterAssessesAndOtherKeysEdit)
 {
     Start(10);
@@ -318,17 +321,37 @@ TEST_F(Form1Test, EveryEnterAssessesAndOtherKeysEdit)
         Qt::KeyboardModifiers modifiers;
         bool autoRepeat;
         bool assesses;
+        // The times of the press and of a release of the key just before it (X11's, in
+        // milliseconds; 0 for none), and the pause between the two.
+        quint64 pressedAt;
+        std::optional<quint64> releasedAt = {};
+        std::chrono::milliseconds pause = 0ms;
     };
     int remaining = 10;
-    for (const Press &press :
-         std::vector<Press>{ { "Enter", Qt::Key_Return, Qt::NoModifier, false, true },
-                             { "keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, false, true },
-                             { "Shift+Enter", Qt::Key_Return, Qt::ShiftModifier, false, true },
-                             { "Ctrl+Enter", Qt::Key_Return, Qt::ControlModifier, false, true },
-                             { "Alt+Enter", Qt::Key_Return, Qt::AltModifier, false, true },
-                             { "Enter held down", Qt::Key_Return, Qt::NoModifier, true, false } }) {
+    for (const Press &press : std::vector<Press>{
+                 { "Enter", Qt::Key_Return, Qt::NoModifier, false, true, 1000 },
+                 { "keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, false, true, 1100 },
+                 { "Shift+Enter", Qt::Key_Return, Qt::ShiftModifier, false, true, 1200 },
+                 { "Ctrl+Enter", Qt::Key_Return, Qt::ControlModifier, false, true, 1300 },
+                 { "Alt+Enter", Qt::Key_Return, Qt::AltModifier, false, true, 1400 },
+                 { "Enter held down", Qt::Key_Return, Qt::NoModifier, true, false, 1500 },
+                 { "Enter held down, unmarked", Qt::Key_Return, Qt::NoModifier, false, false, 5000,
+                   5000 },
+                 { "Enter again after its release", Qt::Key_Return, Qt::NoModifier, false, true,
+                   6040, 6000 },
+                 { "Enter held down, passed on", Qt::Key_Return, Qt::NoModifier, false, false, 0,
+                   0 },
+                 { "Enter again after its release, passed on", Qt::Key_Return, Qt::NoModifier,
+                   false, true, 0, 0, 100ms } }) {
         SCOPED_TRACE(press.what);
+        if (press.releasedAt) {
+            QKeyEvent release(QEvent::KeyRelease, press.key, press.modifiers, u"\r"_s);
+            release.setTimestamp(*press.releasedAt);
+            QApplication::sendEvent(edit, &release);
+            QTest::qWait(static_cast<int>(press.pause.count()));
+        }
         QKeyEvent event(QEvent::KeyPress, press.key, press.modifiers, u"\r"_s, press.autoRepeat);
+        event.setTimestamp(press.pressedAt);
         QApplication::sendEvent(edit, &event);
         if (press.assesses)
             --remaining;
@@ -498,8 +521,21 @@ INSTANTIATE_TEST_SUITE_P(Form1, CloseButtonTest,
                              return testing::PrintToString(press.param);
                          });
 
+// A release and a press of the key at once, with the time stamp given (0 for none), as X11 repeats
+// a held key, or as the accessibility bridge passes the repeat on.
+void ReleaseAndPressTogether(Qt::Key key, quint64 timestamp)
+{
+    QWidget *focused = QApplication::focusWidget();
+    for (const QEvent::Type type : { QEvent::KeyRelease, QEvent::KeyPress }) {
+        QKeyEvent event(type, key, Qt::NoModifier, QKeySequence(key).toString().toLower());
+        event.setTimestamp(timestamp);
+        QApplication::sendEvent(focused, &event);
+    }
+}
+
 // P and C press the buttons as plain letters (and with Alt, as every access key): with Ctrl they
-// are other commands, and press nothing here; the presses a held key repeats press nothing either.
+// are other commands, and press nothing here; the presses a held key repeats press nothing either,
+// however they come.
 TEST_F(Form1Test, CtrlWithPOrCAndHeldKeysPressNoButton)
 {
     Start(1);
@@ -508,15 +544,18 @@ TEST_F(Form1Test, CtrlWithPOrCAndHeldKeysPressNoButton)
     for (const QString &button : { u"Button1"_s, u"Button2"_s })
         QObject::connect(Button(button), &QPushButton::clicked, [&clicks] { ++clicks; });
     ModalDialogAnswers dialogs({});
+    const std::vector<std::pair<const char *, std::function<void(Qt::Key)>>> presses{
+        { "with Ctrl", [this](Qt::Key key) { PressKey(key, Qt::ControlModifier); } },
+        { "repeated", [this](Qt::Key key) { PressKey(key, Qt::NoModifier, true); } },
+        { "repeated, unmarked", [](Qt::Key key) { ReleaseAndPressTogether(key, 7000); } },
+        { "repeated, passed on", [](Qt::Key key) { ReleaseAndPressTogether(key, 0); } },
+    };
     for (const Qt::Key key : { Qt::Key_P, Qt::Key_C }) {
-        for (const bool autoRepeat : { false, true }) {
-            const Qt::KeyboardModifiers modifiers =
-                    autoRepeat ? Qt::NoModifier : Qt::ControlModifier;
-            SCOPED_TRACE(QKeySequence(key | modifiers).toString().toStdString()
-                         + (autoRepeat ? " repeated" : ""));
+        for (const auto &[how, pressKey] : presses) {
+            SCOPED_TRACE(QKeySequence(key).toString().toStdString() + ' ' + how);
+            const std::function<void(Qt::Key)> &press = pressKey;
             // A pressed button clicks 100 ms after the key.
-            EXPECT_EQ(RunInEventLoop([&] { PressKey(key, modifiers, autoRepeat); }, 300ms),
-                      StillRunning);
+            EXPECT_EQ(RunInEventLoop([&] { press(key); }, 300ms), StillRunning);
             EXPECT_EQ(clicks, 0);
         }
     }
