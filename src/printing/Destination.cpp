@@ -89,18 +89,23 @@ struct DestinationInfo
     }
 
     // The media the saved options choose: `media` (a size, perhaps with a source or a type after
-    // a comma) or the printer driver's PageSize; then the printer's own default.
+    // a comma) or the printer driver's PageSize, each by its own name or as a driver's name for
+    // a size ("A5"); then the printer's own default.
     std::vector<std::string> ChosenMediaNames() const
     {
         std::vector<std::string> names;
+        const auto add = [this, &names](const std::string &name) {
+            names.push_back(name);
+            if (const pwg_media_t *pwg = Cups.pwgMediaForPPD(name.c_str()))
+                names.emplace_back(pwg->pwg);
+        };
         if (const char *media = Cups.cupsGetOption("media", Dest->num_options, Dest->options)) {
             std::istringstream parts(media);
             for (std::string part; std::getline(parts, part, ',');)
-                names.push_back(part);
+                add(part);
         } else if (const char *pageSize =
                            Cups.cupsGetOption("PageSize", Dest->num_options, Dest->options)) {
-            if (const pwg_media_t *pwg = Cups.pwgMediaForPPD(pageSize))
-                names.emplace_back(pwg->pwg);
+            add(pageSize);
         }
         if (ipp_attribute_t *byDefault = Cups.cupsFindDestDefault(Http, Dest, Info, "media")) {
             if (const char *name = Cups.ippGetString(byDefault, 0, nullptr))

@@ -87,6 +87,8 @@ private:
         int Job = 0;
         int State = 0;
         std::string Text;
+        int PrinterState = 0;
+        std::vector<std::string> PrinterReasons;
     };
 
     // Each event starts with its notify-sequence-number; its job, the job's state and the print
@@ -110,20 +112,40 @@ private:
             } else if (key == "job-state") {
                 events.back().State = m_cups.ippGetInteger(attribute, 0);
             } else if (key == "notify-text") {
-                const char *text = m_cups.ippGetString(attribute, 0, nullptr);
-                events.back().Text = text ? text : "";
+                events.back().Text = TextOf(attribute, 0);
+            } else if (key == "printer-state") {
+                events.back().PrinterState = m_cups.ippGetInteger(attribute, 0);
+            } else if (key == "printer-state-reasons") {
+                for (int i = 0; i < m_cups.ippGetCount(attribute); ++i)
+                    events.back().PrinterReasons.push_back(TextOf(attribute, i));
             }
         }
         for (const Event &event : events) {
-            if (event.Job != m_job.Id)
-                continue;
-            if (event.State == IPP_JSTATE_STOPPED || event.State == IPP_JSTATE_ABORTED) {
-                reading.Failure = FailedJobMessage(m_destination.Name, event.Text);
-                return;
+            if (event.Job == m_job.Id) {
+                if (event.State == IPP_JSTATE_STOPPED || event.State == IPP_JSTATE_ABORTED) {
+                    reading.Failure = FailedJobMessage(m_destination.Name, event.Text);
+                    return;
+                }
+                if (event.State >= IPP_JSTATE_CANCELED)
+                    reading.Ended = true;
+            } else if (event.Job == 0 && event.PrinterState == IPP_PSTATE_STOPPED) {
+                // A printer paused by hand only waits; one stopped by an error says so in a
+                // reason of severity "error", and the job waits for nothing.
+                const auto error = std::find_if(
+                        event.PrinterReasons.begin(), event.PrinterReasons.end(),
+                        [](const std::string &reason) { return reason.ends_with("-error"); });
+                if (error != event.PrinterReasons.end()) {
+                    reading.Failure = FailedJobMessage(m_destination.Name, *error);
+                    return;
+                }
             }
-            if (event.State >= IPP_JSTATE_CANCELED)
-                reading.Ended = true;
         }
+    }
+
+    std::string TextOf(ipp_attribute_t *attribute, int index) const
+    {
+        const char *text = m_cups.ippGetString(attribute, index, nullptr);
+        return text ? text : "";
     }
 
     ServerConnection &m_connection;

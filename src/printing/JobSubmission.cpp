@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 
+#include <array>
 #include <cerrno>
 #include <memory>
 #include <string_view>
@@ -24,7 +25,7 @@ namespace {
 
 // How much of the document goes to libcups at a time; the print system's taking each part is
 // an answer.
-constexpr std::size_t ChunkSize = 64 * 1024;
+constexpr std::size_t ChunkSize = std::size_t{ 64 } * 1024;
 
 class Submission
 {
@@ -70,22 +71,26 @@ private:
                             nullptr, m_cups.cupsUser());
         m_cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr,
                             title.c_str());
-        m_cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format",
-                            nullptr, "application/pdf");
-        // Every option of the destination, in the groups where cupsCreateJob puts them.
+        // Every option of the destination, and the document's format (which cupsEncodeOptions2
+        // adds to a Print-Job request itself, from an option), in the groups where cupsCreateJob
+        // puts them.
+        std::vector<std::pair<std::string, std::string>> named = m_destination.Options;
+        named.emplace_back("document-format", "application/pdf");
         std::vector<cups_option_t> options;
-        for (const auto &[name, value] : m_destination.Options)
-            options.push_back(
-                    { const_cast<char *>(name.c_str()), const_cast<char *>(value.c_str()) });
+        options.reserve(named.size());
+        for (auto &[name, value] : named)
+            options.push_back({ name.data(), value.data() });
         for (const ipp_tag_t group : { IPP_TAG_OPERATION, IPP_TAG_JOB, IPP_TAG_SUBSCRIPTION })
             m_cups.cupsEncodeOptions2(request, static_cast<int>(options.size()), options.data(),
                                       group);
-        // A subscription of its own to the job's changes of state, read by asking for them.
+        // A subscription of its own to the changes of state of the job and of its printer, read
+        // by asking for them.
         m_cups.ippAddSeparator(request);
         m_cups.ippAddString(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-pull-method",
                             nullptr, "ippget");
-        m_cups.ippAddString(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-events",
-                            nullptr, "job-state-changed");
+        const std::array<const char *, 2> events{ "job-state-changed", "printer-state-changed" };
+        m_cups.ippAddStrings(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-events",
+                             static_cast<int>(events.size()), nullptr, events.data());
         return request;
     }
 

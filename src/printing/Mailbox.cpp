@@ -1,26 +1,23 @@
 // SPDX-License-Identifier: MIT
 #include "printing/Mailbox.h"
 
-#include <QMetaObject>
-#include <QObject>
-
 namespace printing {
 
-Mailbox::Mailbox(QObject *receiver) : m_receiver(receiver) { }
+Mailbox::Mailbox(std::function<void(Delivery)> post) : m_post(std::move(post)) { }
 
-void Mailbox::Post(std::function<void()> delivery)
+void Mailbox::Post(Delivery delivery)
 {
-    // Held while posting, so that the receiver cannot close the mailbox and be destroyed in
-    // between. A delivery posted and not yet run when it is destroyed is dropped by Qt.
+    // Held while posting, so that the object cannot close the mailbox and be destroyed in
+    // between.
     const std::lock_guard lock(m_mutex);
-    if (m_receiver)
-        QMetaObject::invokeMethod(m_receiver, std::move(delivery), Qt::QueuedConnection);
+    if (m_post)
+        m_post(std::move(delivery));
 }
 
 void Mailbox::Close()
 {
     const std::lock_guard lock(m_mutex);
-    m_receiver = nullptr;
+    m_post = nullptr;
 }
 
 } // namespace printing

@@ -4,27 +4,27 @@
 #include <functional>
 #include <mutex>
 
-class QObject;
-
 namespace printing {
 
-// How worker threads reach an object on its own thread: what they post runs there, from its event
-// loop, unless the mailbox was closed first. The object closes it before it is destroyed, so a
-// worker that outlives it reaches nothing.
+// How worker threads reach an object on its own thread: what they post goes to the object's
+// `post` function, which queues it to run there, until the object closes the mailbox (before it
+// is destroyed), so that a worker that outlives it reaches nothing.
 class Mailbox
 {
 public:
-    explicit Mailbox(QObject *receiver);
+    using Delivery = std::function<void()>;
+
+    explicit Mailbox(std::function<void(Delivery)> post);
 
     // May be called from any thread.
-    void Post(std::function<void()> delivery);
+    void Post(Delivery delivery);
 
-    // Called on the receiver's thread; nothing posted runs afterwards.
+    // Called on the object's thread; nothing is posted afterwards.
     void Close();
 
 private:
     std::mutex m_mutex;
-    QObject *m_receiver;
+    std::function<void(Delivery)> m_post;
 };
 
 } // namespace printing

@@ -30,8 +30,18 @@ QString Text(std::string_view message)
 
 } // namespace
 
-Printer::Printer(QObject *parent) : QObject(parent), m_mailbox(std::make_shared<Mailbox>(this))
+Printer::Printer(QObject *parent)
+    : QObject(parent),
+      m_mailbox(std::make_shared<Mailbox>([this](const Mailbox::Delivery &delivery) {
+          Q_EMIT Posted(delivery, QPrivateSignal());
+      }))
 {
+    connect(
+            this, &Printer::Posted, this, [](const std::function<void()> &delivery) { delivery(); },
+            Qt::QueuedConnection);
+    // From the event loop, so that nothing is told before Print returns. A start asked for while
+    // a print is under way does nothing.
+    connect(this, &Printer::StartRequested, this, &Printer::StartNext, Qt::QueuedConnection);
     m_watchdog.setSingleShot(true);
     // A coarse timer may fire late by a twentieth of its interval.
     m_watchdog.setTimerType(Qt::PreciseTimer);
@@ -51,27 +61,12 @@ void Printer::Print(const QString &title, DrawPdf draw)
 {
     m_queue.push_back({ title, std::move(draw) });
     if (!m_current)
-        ScheduleStart();
+        Q_EMIT StartRequested(QPrivateSignal());
 }
 
 bool Printer::IsHandingOver() const
 {
     return m_current || !m_queue.empty();
-}
-
-// From the event loop, so that nothing is told before Print returns.
-void Printer::ScheduleStart()
-{
-    if (m_startScheduled)
-        return;
-    m_startScheduled = true;
-    QMetaObject::invokeMethod(
-            this,
-            [this] {
-                m_startScheduled = false;
-                StartNext();
-            },
-            Qt::QueuedConnection);
 }
 
 WorkerReports Printer::MakeReports(quint64 number)
@@ -198,7 +193,7 @@ void Printer::Conclude(const std::function<void()> &announce)
     m_current.reset();
     m_watchdog.stop();
     if (!m_queue.empty())
-        ScheduleStart();
+        Q_EMIT StartRequested(QPrivateSignal());
     // A receiver of the announcement may destroy this object.
     const QPointer<Printer> alive(this);
     announce();

@@ -59,6 +59,11 @@ Q_SIGNALS:
     // Nothing is queued or being handed over any more.
     void Idle();
 
+    // Only this object's own: what its workers post, to run on its thread, and the start of the
+    // next print, from its event loop.
+    void Posted(const std::function<void()> &delivery, QPrivateSignal);
+    void StartRequested(QPrivateSignal);
+
 private:
     struct Request
     {
@@ -73,7 +78,6 @@ private:
     };
 
     WorkerReports MakeReports(quint64 number);
-    void ScheduleStart();
     void StartNext();
     void DrawFor(quint64 number, const Paper &paper);
     void OnHandedOver(quint64 number, const QString &printer, int jobId);
@@ -89,7 +93,6 @@ private:
     // Every print started, so that all stop with this object.
     std::vector<std::weak_ptr<PrintControl>> m_started;
     quint64 m_printsStarted = 0;
-    bool m_startScheduled = false;
     QTimer m_watchdog;
 };
 

@@ -51,13 +51,6 @@ QString Characters(const std::vector<Word> &words)
     return Texts(words).join(QString());
 }
 
-const Word *Find(const std::vector<Word> &words, const QString &text)
-{
-    const auto it = std::find_if(words.begin(), words.end(),
-                                 [&text](const Word &word) { return word.Text == text; });
-    return it == words.end() ? nullptr : &*it;
-}
-
 using DefaultTestPrinter = PrintingTest;
 
 TEST_F(DefaultTestPrinter, PrintsTheWholeReportAsOneJobTitledWithTheProgramName)
@@ -113,7 +106,7 @@ TEST_F(DefaultTestPrinter, ColumnsStartAt50And200And300PointsInBold14Points)
     };
     for (const auto &[text, points] : columns) {
         SCOPED_TRACE(text.toStdString());
-        const Word *word = Find(words, text);
+        const Word *word = FindWord(words, text);
         ASSERT_NE(word, nullptr);
         EXPECT_NEAR(word->Box.left() - PrintableAreaLeft, points, 1.5);
         EXPECT_NEAR(word->Box.width(), metrics.horizontalAdvance(text) * pointsPerPixel, 1.5);

@@ -28,7 +28,10 @@ public:
     const QStringList &Failures() const { return m_failures; }
     int Idles() const { return m_idles; }
     // Hand-overs and failures together.
-    int Outcomes() const { return static_cast<int>(m_handOvers.size()) + m_failures.size(); }
+    int Outcomes() const
+    {
+        return static_cast<int>(m_handOvers.size()) + static_cast<int>(m_failures.size());
+    }
 
     // Runs the event loop until there have been `count` outcomes, for a minute at most; false
     // when they did not come.

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "TestPrinter.h"
+#include "support/TestPrinter.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 #include <QUrl>
 #include <QXmlStreamReader>
@@ -37,18 +38,35 @@ QByteArray Output(const QString &program, const QStringList &arguments)
     return process.readAllStandardOutput();
 }
 
-// The CSV rows (after the header) that ipptool gives for one of the .test files beside this one.
-QList<QStringList> IppRows(const QString &testFile, const QStringList &variables = {})
+// A file of the test printer's folder: TEST_PRINTER_DIR, or the folder of CUPS_SERVER's socket.
+// Tests that point CUPS_SERVER elsewhere for a while still find it through the first.
+QString ServerFile(const QString &name)
 {
-    const QString socket = qEnvironmentVariable("CUPS_SERVER");
+    const QString dir = qEnvironmentVariable("TEST_PRINTER_DIR");
+    return QDir(dir.isEmpty() ? QFileInfo(qEnvironmentVariable("CUPS_SERVER")).path() : dir)
+            .filePath(name);
+}
+
+// What ipptool writes, with `options`, for one of the .test files beside this one.
+QByteArray IppOutput(const QString &testFile, const QStringList &options,
+                     const QStringList &variables)
+{
+    const QString socket = ServerFile(u"cups.sock"_s);
     const QString uri = u"ipp://"_s + QString::fromLatin1(QUrl::toPercentEncoding(socket))
             + u"/printers/"_s + Queue;
-    QStringList arguments{ u"-c"_s };
+    QStringList arguments = options;
     for (const QString &variable : variables)
         arguments << u"-d"_s << variable;
     arguments << uri << QStringLiteral(TEST_SUPPORT_DIR "/") + testFile;
+    return Output(u"ipptool"_s, arguments);
+}
+
+// The CSV rows (after the header) that ipptool gives for one of the .test files beside this one.
+QList<QStringList> IppRows(const QString &testFile, const QStringList &variables = {})
+{
     QList<QStringList> rows;
-    const QList<QByteArray> lines = Output(u"ipptool"_s, arguments).trimmed().split('\n');
+    const QList<QByteArray> lines =
+            IppOutput(testFile, { u"-c"_s }, variables).trimmed().split('\n');
     for (qsizetype i = 1; i < lines.size(); ++i)
         rows.append(QString::fromUtf8(lines[i]).split(u','));
     return rows;
@@ -67,11 +85,6 @@ bool IsFinished(const QString &state)
             || state == "processing-stopped"_L1;
 }
 
-QString ServerFile(const QString &name)
-{
-    return QFileInfo(qEnvironmentVariable("CUPS_SERVER")).dir().filePath(name);
-}
-
 } // namespace
 
 QList<int> JobIds()
@@ -88,25 +101,52 @@ int LastJobId()
     return ids.isEmpty() ? 0 : *std::max_element(ids.begin(), ids.end());
 }
 
-Job FinishedJobAfter(int lastId)
+std::vector<Job> FinishedJobsAfter(int lastId, int count)
 {
     const QDeadlineTimer deadline(std::chrono::minutes(1));
     do {
         QList<int> newer = JobIds();
         newer.removeIf([lastId](int id) { return id <= lastId; });
-        if (newer.size() > 1) {
-            ADD_FAILURE() << newer.size() << " jobs were queued after job " << lastId;
+        if (newer.size() > count) {
+            ADD_FAILURE() << newer.size() << " jobs were queued after job " << lastId << ", not "
+                          << count;
             return {};
         }
-        if (newer.size() == 1) {
-            Job job = JobAttributes(newer.front());
-            if (IsFinished(job.State))
-                return job;
-        }
+        std::sort(newer.begin(), newer.end());
+        std::vector<Job> jobs;
+        for (const int id : newer)
+            jobs.push_back(JobAttributes(id));
+        if (jobs.size() == static_cast<std::size_t>(count)
+            && std::all_of(jobs.begin(), jobs.end(),
+                           [](const Job &job) { return IsFinished(job.State); }))
+            return jobs;
         QTest::qWait(50);
     } while (!deadline.hasExpired());
-    ADD_FAILURE() << "no job finished after job " << lastId << "; " << SchedulerErrors();
+    ADD_FAILURE() << count << " jobs did not finish after job " << lastId << "; "
+                  << SchedulerErrors();
     return {};
+}
+
+Job FinishedJobAfter(int lastId)
+{
+    const std::vector<Job> jobs = FinishedJobsAfter(lastId, 1);
+    return jobs.empty() ? Job{} : jobs.front();
+}
+
+std::map<QString, QString> JobAttributeValues(int id)
+{
+    const QString output = QString::fromUtf8(
+            IppOutput(u"job-all-attributes.test"_s, { u"-tv"_s }, { u"job_id=%1"_s.arg(id) }));
+    static const QRegularExpression attribute(u"^\\s+(\\S+) \\([^)]*\\) = (.*)$"_s);
+    std::map<QString, QString> values;
+    bool received = false;
+    for (const QString &line : output.split(u'\n')) {
+        received = received || line.trimmed().startsWith(u"RECEIVED:"_s);
+        const QRegularExpressionMatch match = attribute.match(line);
+        if (received && match.hasMatch())
+            values[match.captured(1)] = match.captured(2);
+    }
+    return values;
 }
 
 QString PrintedFile()
@@ -129,10 +169,63 @@ qint64 SchedulerPid()
     return file.readAll().trimmed().toLongLong();
 }
 
+unsigned short SchedulerTcpPort()
+{
+    QFile file(ServerFile(u"tcp-port"_s));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    return file.readAll().trimmed().toUShort();
+}
+
+void RestartScheduler()
+{
+    Output(QStringLiteral(TEST_SUPPORT_DIR "/cups-test-server"),
+           { u"restart"_s, QFileInfo(ServerFile(u"cups.sock"_s)).path() });
+}
+
+QStringList RequestsBeingReceived()
+{
+    // The scheduler names each such file with eight hexadecimal digits; a job's own files start
+    // with c (its attributes) or d (its documents).
+    return QDir(ServerFile(u"spool"_s))
+            .entryList(QDir::Files)
+            .filter(QRegularExpression(u"^[0-9a-f]{8}$"_s));
+}
+
+namespace {
+
+// Where pdftotext puts each page and word of a PDF file, as XML.
+QByteArray BoundingBoxes(const QString &pdf)
+{
+    return Output(u"pdftotext"_s, { u"-bbox"_s, pdf, u"-"_s });
+}
+
+} // namespace
+
+const Word *FindWord(const std::vector<Word> &words, const QString &text)
+{
+    const auto found = std::find_if(words.begin(), words.end(),
+                                    [&text](const Word &word) { return word.Text == text; });
+    return found == words.end() ? nullptr : &*found;
+}
+
+std::vector<QSizeF> PageSizes(const QString &pdf)
+{
+    std::vector<QSizeF> sizes;
+    QXmlStreamReader xml(BoundingBoxes(pdf));
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == "page"_L1) {
+            sizes.emplace_back(xml.attributes().value("width"_L1).toDouble(),
+                               xml.attributes().value("height"_L1).toDouble());
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return sizes;
+}
+
 std::vector<Word> Words(const QString &pdf)
 {
     std::vector<Word> words;
-    QXmlStreamReader xml(Output(u"pdftotext"_s, { u"-bbox"_s, pdf, u"-"_s }));
+    QXmlStreamReader xml(BoundingBoxes(pdf));
     int page = 0;
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)

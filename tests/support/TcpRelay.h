@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <thread>
+
+namespace testsupport {
+
+// A print server that misbehaves at the job's own request: a relay on a loopback port of its own
+// in front of a scheduler's loopback port, which forwards every exchange both ways until a client
+// sends a Print-Job request, then holds that request up as `mode` says, until Release. Clients
+// reach it with CUPS_SERVER=127.0.0.1:Port(). Its work runs on a thread of its own, which it joins
+// when it is destroyed; a connection that one side closes it closes on the other side too.
+class TcpRelay
+{
+public:
+    enum class AtPrintJob {
+        // Nothing more goes either way: the request is read and dropped, and no answer comes.
+        Swallow,
+        // The request goes on to the scheduler whole, but no answer of the scheduler's comes
+        // back, not even the "100 Continue" that asks for the body.
+        WithholdAnswers,
+        // The scheduler's answers come back, but only the first `heldAfter` bytes of the request
+        // go on; then the relay stops reading it, with little room in its own socket buffer.
+        StallRequest,
+    };
+
+    TcpRelay(unsigned short schedulerPort, AtPrintJob mode, std::size_t heldAfter = 0);
+    ~TcpRelay();
+    TcpRelay(const TcpRelay &) = delete;
+    TcpRelay &operator=(const TcpRelay &) = delete;
+
+    unsigned short Port() const { return m_port; }
+
+    // True once a Print-Job request has come and is being held up.
+    bool IsHolding() const { return m_holding.load(); }
+
+    // From now on everything goes on both ways, what was held up too.
+    void Release();
+
+private:
+    struct Link;
+    void Run();
+    void WakeUp(char why);
+
+    unsigned short m_schedulerPort;
+    AtPrintJob m_mode;
+    std::size_t m_heldAfter;
+    int m_listener = -1;
+    int m_wakeUp[2] = { -1, -1 };
+    unsigned short m_port = 0;
+    std::atomic<bool> m_holding{ false };
+    std::atomic<bool> m_released{ false };
+    std::thread m_thread;
+};
+
+} // namespace testsupport
