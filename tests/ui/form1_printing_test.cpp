@@ -14,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <csignal>
 
 #include <sys/types.h>
@@ -80,23 +79,6 @@ protected:
         PressKey(Qt::Key_P);
         ASSERT_TRUE(QTest::qWaitFor([this] { return !Button(u"Button1"_s)->isDown(); }));
     }
-
-    // Waits for `count` jobs after job `lastId` to be queued, then for the last of them, which
-    // the queue prints after the others, to have ended, and gives it.
-    static Job LastOfJobsAfter(int lastId, int count)
-    {
-        QList<int> newer;
-        EXPECT_TRUE(QTest::qWaitFor(
-                [&] {
-                    newer = JobIds();
-                    newer.removeIf([lastId](int id) { return id <= lastId; });
-                    return newer.size() >= count;
-                },
-                60000));
-        EXPECT_EQ(newer.size(), count);
-        std::sort(newer.begin(), newer.end());
-        return newer.isEmpty() ? Job() : FinishedJobAfter(newer.back() - 1);
-    }
 };
 
 // Each press of P, and each click, is a job of its own, printed in the order asked for: presses
@@ -114,9 +96,11 @@ TEST_F(Form1PrintingTest, EachPressIsAJobOfItsOwn)
         QTest::mouseClick(Button(u"Button1"_s), Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([this] { return !Button(u"Button1"_s)->isDown(); }));
     }
-    const Job lastJob = LastOfJobsAfter(last, 3);
-    EXPECT_EQ(lastJob.State, u"completed"_s) << SchedulerErrors();
-    EXPECT_EQ(lastJob.Name, Title);
+    for (const Job &job : FinishedJobsAfter(last, 3)) {
+        SCOPED_TRACE(job.Id);
+        EXPECT_EQ(job.State, u"completed"_s) << SchedulerErrors();
+        EXPECT_EQ(job.Name, Title);
+    }
     EXPECT_TRUE(dialogs.Seen().empty());
 }
 
