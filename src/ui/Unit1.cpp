@@ -266,6 +266,8 @@ void TForm1::StopPrinting()
     m_printer.reset();
 }
 
+// The window goes at once. The program ends now, or once no report is being handed over any more
+// (PrintsDone), or when the leaving limit runs out, whichever comes first.
 void TForm1::Leave()
 {
     hide();
