@@ -11,8 +11,9 @@ leave-gone-host      the print server's host has gone (a connection attempt hang
                      answer limit, with no box; P then SIGTERM, and P, Close then SIGTERM, each end
                      the program at once
 terminate-dropped-connection
-                     the print server takes the connection and drops it, then goes: P, and
-                     SIGTERM while the program connects again ends it at once
+                     the print server takes the connection and drops it, then goes: SIGTERM while
+                     the program connects again (by itself, or at the next P once it has reported
+                     the failure) ends it at once
 terminate-unresolvable-host
                      the print server's name cannot be looked up (a name server that never
                      answers, in a network namespace of the test's own: run under
@@ -138,11 +139,18 @@ def terminate_dropped_connection(session):
             reach_result_phase(quiz, "Jo Dropped")
             press("p")
             wait_until("the print server to drop the program's connection", host.dropped.is_set)
-            quiz.wait("the program to connect again, or to report that it cannot",
-                      lambda: host.is_connecting(quiz.process.pid)
-                      or a11y.top_level(a11y.APPLICATION_TITLE))
-            step("connection dropped; "
-                 + ("connecting again" if host.is_connecting(quiz.process.pid) else "reported"))
+            box = quiz.wait("the program to connect again, or to report that it cannot",
+                            lambda: host.is_connecting(quiz.process.pid)
+                            or a11y.top_level(a11y.APPLICATION_TITLE))
+            if box is not True:
+                # Reported: the pupil closes the box and tries again.
+                step(f"connection dropped; reported: {a11y.find(box, 'label').name!r}")
+                press("Return")
+                quiz.wait("the window to have the keyboard focus again", quiz.focused_window)
+                press("p")
+                wait_until("the program to connect again",
+                           lambda: host.is_connecting(quiz.process.pid))
+            step("connecting again after the connection dropped")
             expect_ended_by(quiz, signal.SIGTERM)
 
 
