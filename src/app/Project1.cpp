@@ -21,9 +21,10 @@ int main(int argc, char *argv[])
     // it is not appended to the caption of every window.
     QApplication::setApplicationName(u"IF Statement Quiz"_s);
     app::SetApplicationIdentity();
-    platform::QuitOnTerminationSignals();
     KeyRepeats::AskForRepeatsWithoutReleases();
     TForm1 Form1;
+    // A termination signal gives up the reports not yet handed over, and ends the program.
+    platform::EndOnTerminationSignals([&Form1] { Form1.StopPrinting(); });
     Form1.FormCreate();
     Form1.show();
     // Without a window manager nothing else gives the window the keyboard once the start-up

@@ -9,8 +9,11 @@
 #include "platform/InputBox.h"
 #include "convert/IntegerConversion.h"
 #include "platform/MessageBox.h"
+#include "printing/Printer.h"
 #include "quiz/QuestionGenerator.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -22,11 +25,13 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <chrono>
 #include <initializer_list>
 #include <optional>
 #include <random>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -88,13 +93,14 @@ void SetCaption(QLabel *label, const QString &text)
         label->move(label->x() - overflow, label->y());
 }
 
+// Enter, on the main keyboard or on the keypad.
 bool IsEnter(const QKeyEvent &event)
 {
     return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
 }
 
-// A key that presses a button through its access key when no control takes it: the plain
-// letter, with or without Shift.
+// A key that presses a button through its access key when no control takes it: the plain letter,
+// with or without Shift.
 bool PressesAccessKey(const QKeyEvent &event, const QString &caption)
 {
     constexpr Qt::KeyboardModifiers commandModifiers =
@@ -107,7 +113,10 @@ bool PressesAccessKey(const QKeyEvent &event, const QString &caption)
 } // namespace
 
 TForm1::TForm1(QWidget *parent)
-    : QWidget(parent), m_ui(SetUpForm(this)), m_report(m_ui->RichEdit1->document())
+    : QWidget(parent),
+      m_ui(SetUpForm(this)),
+      m_report(m_ui->RichEdit1->document()),
+      m_printer(std::make_unique<printing::Printer>())
 {
     // A title bar with the caption alone, on a window of fixed size.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -127,11 +136,16 @@ TForm1::TForm1(QWidget *parent)
     ConnectHandler(m_ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     ConnectHandler(m_ui->Help1, &QAction::triggered, this, &TForm1::Help1Click);
     ConnectHandler(m_ui->Close1, &QAction::triggered, this, &TForm1::Close1Click);
-    connect(&m_printer, &printing::Printer::Failed, this,
-            [](const QString &message) { platform::ShowErrorReport(message); });
     // F1 recalls the instructions from the keyboard, even while the answer field has the focus.
     addAction(m_ui->Help1);
     m_ui->Edit1->setFocus();
+
+    connect(m_printer.get(), &printing::Printer::Failed, this, &TForm1::PrintFailed);
+    connect(m_printer.get(), &printing::Printer::HandedOver, this, &TForm1::PrintHandedOver);
+    connect(m_printer.get(), &printing::Printer::Idle, this, &TForm1::PrintsDone);
+    m_leavingLimit.setSingleShot(true);
+    m_leavingLimit.setInterval(printing::Printer::AnswerLimit + 1s);
+    connect(&m_leavingLimit, &QTimer::timeout, this, [] { QCoreApplication::exit(0); });
 }
 
 TForm1::~TForm1() = default;
@@ -181,10 +195,19 @@ void TForm1::keyPressEvent(QKeyEvent *event)
     const auto pressed = std::find_if(buttons.begin(), buttons.end(), [event](QPushButton *button) {
         return button->isVisible() && PressesAccessKey(*event, button->text());
     });
-    if (pressed == buttons.end())
+    if (pressed == buttons.end()) {
         QWidget::keyPressEvent(event);
-    else if (!m_keyRepeats.IsRepeat(*event)) // a held P or C presses its button once
-        (*pressed)->animateClick();
+        return;
+    }
+    if (m_keyRepeats.IsRepeat(*event)) // a held P or C presses its button once
+        return;
+    QPushButton *button = *pressed;
+    // The button shows itself pressed for a moment before it clicks. A press that comes meanwhile
+    // first clicks it for the earlier one, so that each press is one click.
+    if (button->isDown())
+        button->click();
+    if (button->isVisible())
+        button->animateClick();
 }
 
 void TForm1::keyReleaseEvent(QKeyEvent *event)
@@ -199,6 +222,14 @@ void TForm1::changeEvent(QEvent *event)
     if (event->type() == QEvent::ActivationChange)
         m_keyRepeats.Forget();
     QWidget::changeEvent(event);
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    // Closed from outside (by the desktop): the pupil leaves without being asked. The window
+    // hides itself rather than close, so that the program ends when its prints are done.
+    event->ignore();
+    Leave();
 }
 
 void TForm1::Edit1KeyDown(const QKeyEvent &event)
@@ -225,12 +256,14 @@ void TForm1::Edit1KeyDown(const QKeyEvent &event)
 void TForm1::Button2Click()
 {
     platform::ShowMessage(u"Thank you for using Lessonbay's IF Statement Quiz."_s);
-    QCoreApplication::exit(0);
+    Leave();
 }
 
 void TForm1::Button1Click()
 {
-    m_printer.Print(report::JobTitle, m_report.PdfDrawing());
+    // Each press is a job of its own, printed after those asked for before it: the report as it
+    // is now.
+    m_printer->Print(report::JobTitle, m_report.PdfDrawing());
 }
 
 void TForm1::Help1Click()
@@ -241,6 +274,53 @@ void TForm1::Help1Click()
 void TForm1::Close1Click()
 {
     if (platform::Confirm(u"Are you sure you want to exit?"_s))
+        Leave();
+}
+
+void TForm1::StopPrinting()
+{
+    m_printer.reset();
+}
+
+// The window goes at once. The program ends now, or once no report is being handed over any more
+// (PrintsDone), or when the leaving limit runs out, whichever comes first.
+void TForm1::Leave()
+{
+    hide();
+    m_left = true;
+    if (m_printer->IsHandingOver())
+        m_leavingLimit.start();
+    else
+        QCoreApplication::exit(0);
+}
+
+// Told to the pupil while in the window; once the pupil has left, nobody is there to read it.
+void TForm1::PrintFailed(const QString &message)
+{
+    if (!m_left)
+        platform::ShowErrorReport(message);
+}
+
+// A screen reader says where the report went: the window (with the final score), the report and
+// its print button describe it, and the one of them that has the keyboard is presented anew.
+void TForm1::PrintHandedOver(const QString &printer)
+{
+    if (m_left) {
+        m_leavingLimit.start();
+        return;
+    }
+    const QString sent = u"The report was sent to the printer %1."_s.arg(printer);
+    setAccessibleDescription(m_ui->Label5->text() + u'\n' + sent);
+    m_ui->RichEdit1->setAccessibleDescription(sent);
+    m_ui->Button1->setAccessibleDescription(sent);
+    QWidget *focused = QApplication::focusWidget();
+    if (focused == this || focused == m_ui->RichEdit1 || focused == m_ui->Button1)
+        RenewAccessibleFocus(focused);
+}
+
+void TForm1::PrintsDone()
+{
+    if (m_left)
         QCoreApplication::exit(0);
 }
 

@@ -7,84 +7,36 @@ reader reads it.
     dbus-run-session -- /usr/bin/python3 quiz_e2e.py PROGRAM SCENARIO
 
 whole-quiz plays a quiz of three questions (Enter held down for a second on the first), prints
-the result on the test printer that CUPS_SERVER points at, and leaves with "&Close"; close-from-menu leaves a quiz of five questions
-in the middle through the popup menu's "&Close"; screenreader plays a quiz of three questions by
-ear, with the Orca screen reader, and checks what Orca says at each step (screen_reader.py);
-terminate-during-print ends the program with SIGTERM while its report is out to a print server
-that never answers. Each run has a TMPDIR of its own, which the program must leave empty.
+the result on the test printer that CUPS_SERVER points at, and leaves with "&Close";
+close-from-menu leaves a quiz of five questions in the middle through the popup menu's "&Close";
+screenreader plays a quiz of three questions by ear, with the Orca screen reader, and checks what
+Orca says at each step (screen_reader.py). The scenarios of leaving while a print is held up or
+cannot reach its print system, and of the termination signals, are in leaving.py. Each run of the
+program has a TMPDIR of its own, which the program must leave empty; each scenario prints the
+times that leaving took.
 """
 
 import argparse
 import contextlib
 import os
-import select
 import signal
-import socket
 import sys
+import tempfile
 
 import pyatspi
 
 import accessibility as a11y
+import leaving
 import test_printer
 from desktop import desktop_session
-from polling import wait_until
-from quiz_program import QUESTION, WINDOW_CAPTION, check, press, running_quiz, xdotool
+from playing import (EXIT_QUESTION, INSTRUCTIONS, NOTICE, WELCOME, expect_end,
+                     expect_window_gone_at_once, leave_in_result_phase, reversed_answer,
+                     right_answer, spaced_answer, start, step)
+from quiz_program import check, press, running_quiz, xdotool
 from screen_reader import Ear, orca_speaking, words
 
-WELCOME = "Welcome to Lessonbay's \n        IF Statement Quiz"
-INSTRUCTIONS = ("Enter the variables exactly as they appear in the question;\n"
-                "use single spaces between the variables, operators and values.\n"
-                "Press ENTER after every answer. Read and answer carefully as\n"
-                "you cannot go back to the previous questions again.")
-NOTICE = "Thank you for using Lessonbay's IF Statement Quiz."
-EXIT_QUESTION = "Are you sure you want to exit?"
-
-# The words of a relation in a question, and the symbol that stands for it in the answer.
-RELATION_SYMBOLS = {
-    "equal to": "=",
-    "smaller than": "<",
-    "greater than": ">",
-    "smaller than or equal to": "<=",
-    "greater than or equal to": ">=",
-    "not equal to": "<>",
-}
-
-
-def step(message):
-    print(f"- {message}", flush=True)
-
-
-def right_answer(question):
-    """The condition that answers a question, worked out from its words."""
-    match = QUESTION.fullmatch(question)
-    check(match and match[2] in RELATION_SYMBOLS, f"{question!r} is not a question of the quiz")
-    variable, words, number = match.groups()
-    return f"{variable} {RELATION_SYMBOLS[words]} {number}"
-
-
-def reversed_answer(question):
-    """The right condition written the other way round, which does not count."""
-    variable, symbol, number = right_answer(question).split(" ")
-    return f"{number} {symbol} {variable}"
-
-
-def spaced_answer(question):
-    """The right condition with extra spaces before, between and after its parts."""
-    return "  " + "   ".join(right_answer(question).split(" ")) + " "
-
-
-def start(quiz, name, count):
-    """Answers the start-up dialogue from the keyboard, up to the first question."""
-    # From here on keys reach the program through the keyboard focus alone, not because the
-    # pointer happens to be over one of its windows.
-    xdotool("mousemove", "0", "0")
-    quiz.answer_message_box(WELCOME)
-    quiz.answer_input_box("Enter your name and surname:", "", name)
-    quiz.answer_input_box("Number of questions:", "10", str(count))
-    quiz.answer_message_box(INSTRUCTIONS)
-    quiz.wait("the field named 'Answer' to have the keyboard focus", quiz.focused_answer_field)
-    check(quiz.main_window().name == WINDOW_CAPTION, "the window has another caption")
-    step("start-up dialogue answered")
+# What a screen reader says once a report has been handed over to the test printer.
+SENT = f"The report was sent to the printer {test_printer.QUEUE}."
 
 
 def wait_for_status(quiz, remaining, score, count):
@@ -93,7 +45,12 @@ def wait_for_status(quiz, remaining, score, count):
     return texts
 
 
-def play_whole_quiz(quiz):
+def play_whole_quiz(session):
+    with session.quiz() as quiz:
+        play_whole_quiz_in(quiz)
+
+
+def play_whole_quiz_in(quiz):
     name = "Ann <b>Smith</b>"
     count = 3
     start(quiz, name, count)
@@ -142,14 +99,15 @@ def play_whole_quiz(quiz):
     step("result report shown")
 
     print_report_and_check(" ".join(" ".join(expected).split()))
-
-    press("c")
-    quiz.answer_message_box(NOTICE)
-    code = quiz.exit_code()
-    check(code == 0, f"the program ended with code {code}")
+    leave_in_result_phase(quiz)
 
 
-def close_from_menu(quiz):
+def close_from_menu(session):
+    with session.quiz() as quiz:
+        close_from_menu_in(quiz)
+
+
+def close_from_menu_in(quiz):
     count = 5
     start(quiz, "Bo Peep", count)
     quiz.answer(right_answer(quiz.wait("question 1 in the panel", quiz.question)))
@@ -161,22 +119,22 @@ def close_from_menu(quiz):
         quiz.open_popup_menu()
         xdotool("mousemove", "0", "0")
         press("c")
-        quiz.answer_message_box(EXIT_QUESTION, key, caption="Confirm")
+        left = quiz.answer_message_box(EXIT_QUESTION, key, caption="Confirm")
         step(f"exit confirmation answered {key!r}")
         if key == "n":
             quiz.wait("the answer field to have the keyboard focus again",
                       quiz.focused_answer_field)
             check(quiz.question() == question and quiz.status() == status,
                   f"the quiz moved on to {quiz.question()!r}, {quiz.status()}")
-    code = quiz.exit_code()
-    check(code == 0, f"the program ended with code {code}")
+    expect_window_gone_at_once(quiz, left)
+    expect_end(quiz, left, "Close", 0)
 
 
 def print_report_and_check(expected_words):
     """Presses P and checks that the test printer printed the report's words."""
     last_job = test_printer.last_job_id()
     press("p")
-    job = test_printer.finished_job_after(last_job)
+    [job] = test_printer.finished_jobs_after(last_job)
     check(job.state == "completed" and job.name == "IF Statement Quiz", f"the print job is {job}")
     # Printing wraps long lines at the page's width: the words and their order are what count.
     printed = " ".join(test_printer.printed_words())
@@ -191,10 +149,16 @@ def caret_line(report):
     return text.caretOffset, line
 
 
-def play_by_ear(quiz, speech):
+def play_by_ear(session):
+    with orca_speaking(session.folder) as speech, session.quiz() as quiz:
+        play_by_ear_in(quiz, speech)
+
+
+def play_by_ear_in(quiz, speech):
     """A quiz of three questions as a pupil who cannot see the screen plays it: each key is pressed
     once Orca has said what the pupil needs to know. On the way, F1 and the popup menu (opened
-    with the mouse, its items reached with the arrow keys) are heard too."""
+    with the mouse, its items reached with the arrow keys) are heard too; and the report, printed
+    from the window and again from the report, is heard to go to the printer each time."""
     ear = Ear(speech, quiz.wait)
     quiz.catch_up = ear.catch_up
     name = "Ann Smith"
@@ -255,6 +219,12 @@ def play_by_ear(quiz, speech):
     report = a11y.find(window, "text", "Result report", a11y.is_showing)
     check(report, "no result report shown")
     shown = a11y.text(report)
+    # P from the window, where the keyboard is after the last answer.
+    ear.mark()
+    print_report_and_check(words(shown))
+    ear.hear(SENT)
+    step(f"P on the window: heard {ear.since_mark()}")
+
     ear.mark()
     press("Tab")
     ear.hear("Result report")
@@ -281,51 +251,51 @@ def play_by_ear(quiz, speech):
           f"the arrow keys went through {lines!r}, not the whole report {shown!r}")
     step(f"arrow keys: the report read out in {len(lines)} lines")
 
+    # P again, from the report: a second job, heard as the first. The report is presented anew
+    # for it, as a new accessible object (as the window was for the first).
+    ear.mark()
     print_report_and_check(words(shown))
+    ear.hear(SENT)
+    step(f"P on the report: heard {ear.since_mark()}")
+    report = quiz.wait("the report presented anew", lambda: a11y.find(
+        quiz.main_window(), "text", "Result report", a11y.is_showing))
     check(a11y.text(report) == shown and a11y.is_focused(report),
           "the key P changed the report or took the focus from it")
     ear.mark()
     press("c")
     ear.hear(NOTICE)
-    quiz.answer_message_box(NOTICE)
-    code = quiz.exit_code()
-    check(code == 0, f"the program ended with code {code}")
+    left = quiz.answer_message_box(NOTICE)
+    expect_window_gone_at_once(quiz, left)
+    expect_end(quiz, left, "Close", 0)
     step("Orca said, in all:\n" + "\n".join(f"  {text!r}" for text in speech.texts()))
 
 
-def terminate_during_print(quiz, print_server):
-    """SIGTERM while the report is out to a print server that never answers: the window still
-    answers meanwhile, and the program ends normally."""
-    start(quiz, "Cy Twombly", 1)
-    quiz.answer(right_answer(quiz.wait("question 1 in the panel", quiz.question)))
-    quiz.wait("the window to have the keyboard focus in the result phase", quiz.focused_window)
-    press("p")
-    wait_until("the program to connect to the print server",
-               lambda: select.select([print_server], [], [], 0)[0])
-    step("report out to a print server that does not answer")
-    press("F1")
-    quiz.answer_message_box(INSTRUCTIONS)
-    quiz.wait("the window to have the keyboard focus again", quiz.focused_window)
-    step("instructions shown and closed while the print was out")
-    quiz.process.send_signal(signal.SIGTERM)
-    code = quiz.exit_code()
-    check(code == 0, f"the program ended with code {code} on SIGTERM")
+# Each scenario by its name on the command line.
+SCENARIOS = {"whole-quiz": play_whole_quiz, "close-from-menu": close_from_menu,
+             "screenreader": play_by_ear, **leaving.SCENARIOS}
 
 
-# Each scenario, and what it is given beside the running program: the screen reader's speech, or
-# a print server that never answers (which CUPS_SERVER then names).
-SCENARIOS = {"whole-quiz": (play_whole_quiz, None), "close-from-menu": (close_from_menu, None),
-             "screenreader": (play_by_ear, "screen reader"),
-             "terminate-during-print": (terminate_during_print, "silent print server")}
+class Session:
+    """The desktop a scenario plays on, in `folder`: it starts the program as often as the
+    scenario needs, each time with a TMPDIR of its own, which the program must leave as it found
+    it."""
 
+    def __init__(self, program, folder):
+        self.program = program
+        self.folder = folder
 
-@contextlib.contextmanager
-def silent_print_server(path):
-    """A print server that takes connections and never answers: a Unix socket that listens."""
-    with socket.socket(socket.AF_UNIX) as server:
-        server.bind(path)
-        server.listen()
-        yield server
+    @contextlib.contextmanager
+    def quiz(self, **environment):
+        """The running program, with these changes to its environment."""
+        temporary = tempfile.mkdtemp(prefix="tmp-", dir=self.folder)
+        with running_quiz(self.program, self.folder, dict(environment, TMPDIR=temporary)) as quiz:
+            try:
+                yield quiz
+            except BaseException:
+                print(f"accessibility tree at the failure:\n{a11y.describe()}", flush=True)
+                raise
+        left = os.listdir(temporary)
+        check(not left, f"the program left {left} in its TMPDIR")
 
 
 def main():
@@ -337,28 +307,8 @@ def main():
     # CTest ends a test that runs out of time with SIGTERM: stop what was started all the same.
     signal.signal(signal.SIGTERM, lambda signum, frame: sys.exit(128 + signum))
 
-    scenario, given = SCENARIOS[arguments.scenario]
-    with desktop_session() as folder, contextlib.ExitStack() as running:
-        # A TMPDIR of its own, which the program must leave as it found it.
-        temporary = os.path.join(folder, "tmp")
-        os.mkdir(temporary)
-        environment = {"TMPDIR": temporary}
-        extra = []
-        if given == "screen reader":
-            extra = [running.enter_context(orca_speaking(folder))]
-        elif given == "silent print server":
-            print_server = running.enter_context(
-                silent_print_server(os.path.join(folder, "silent.sock")))
-            environment["CUPS_SERVER"] = print_server.getsockname()
-            extra = [print_server]
-        with running_quiz(os.path.abspath(arguments.program), folder, environment) as quiz:
-            try:
-                scenario(quiz, *extra)
-            except BaseException:
-                print(f"accessibility tree at the failure:\n{a11y.describe()}", flush=True)
-                raise
-        left = os.listdir(temporary)
-        check(not left, f"the program left {left} in its TMPDIR")
+    with desktop_session() as folder:
+        SCENARIOS[arguments.scenario](Session(os.path.abspath(arguments.program), folder))
     print(f"{arguments.scenario}: passed")
 
 

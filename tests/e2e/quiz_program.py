@@ -6,9 +6,11 @@ import contextlib
 import os
 import re
 import subprocess
+import time
 
 import accessibility as a11y
 from desktop import stop_process
+from polling import wait_until
 
 WINDOW_CAPTION = "Lessonbay : IF statement quiz"
 QUESTION = re.compile(r"If (\w+) is ([a-z ]+) (\d+)")
@@ -29,6 +31,12 @@ def xdotool(*arguments):
 
 def press(key):
     xdotool("key", key)
+
+
+def press_twice(key):
+    """Presses a key twice, as quickly as a hand does (the program takes two presses much closer
+    together than that for the repeats of a held key)."""
+    xdotool("key", "--delay", "100", key, key)
 
 
 @contextlib.contextmanager
@@ -74,22 +82,51 @@ class Quiz:
         return a11y.wait_for(description, probe_while_running)
 
     def exit_code(self):
-        """Waits for the program to end and gives its exit code."""
+        """Waits for the program to end and gives its exit code (minus the signal that ended
+        it)."""
         a11y.wait_for("the program to end", lambda: self.process.poll() is not None)
         return self.process.returncode
+
+    # Leaving, and how long it takes
+
+    def window_is_on_screen(self):
+        """True while the X server shows the main window: what the pupil sees, whatever the
+        accessibility bus says."""
+        return subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
+                               f"^{re.escape(WINDOW_CAPTION)}$"],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
+
+    def seconds_until_window_gone(self, since):
+        """Waits for the main window to leave the screen, and gives the seconds since `since` (a
+        time.monotonic() value)."""
+        wait_until("the window to leave the screen", lambda: not self.window_is_on_screen())
+        return time.monotonic() - since
+
+    def seconds_until_exit(self, since):
+        """Waits for the program to end, and gives the seconds since `since`."""
+        wait_until("the program to end", lambda: self.process.poll() is not None)
+        return time.monotonic() - since
+
+    def terminate(self, signal_number):
+        """Sends the program a signal and gives the moment it went."""
+        sent = time.monotonic()
+        self.process.send_signal(signal_number)
+        return sent
 
     # Dialogs
 
     def answer_message_box(self, message, key="Return", caption=a11y.APPLICATION_TITLE):
         """Waits for the message box with that caption and text to have the keyboard, then
-        presses `key`."""
+        presses `key`; gives the moment it did (time.monotonic())."""
 
         def box():
             return a11y.top_level(caption, lambda window: a11y.find(window, "label", message)
                                   and a11y.find(window, "push button", condition=a11y.is_focused))
 
         self.wait(f"the message box {caption!r}: {message!r} with a focused button", box)
+        pressed = time.monotonic()
         press(key)
+        return pressed
 
     def answer_input_box(self, prompt, default, typed):
         """Waits for the input box with that prompt, checks the text it offers, types over it and

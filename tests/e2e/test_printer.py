@@ -41,19 +41,33 @@ def _job(job_id):
     return Job(job_id, state, name)
 
 
-def finished_job_after(last_id):
-    """Waits for the one job queued after job `last_id` to finish, and gives it."""
+def finished_jobs_after(last_id, count=1):
+    """Waits for the `count` jobs queued after job `last_id` to finish, and gives them, oldest
+    first."""
+    ended = ("completed", "aborted", "canceled", "processing-stopped")
 
     def finished():
-        newer = [int(row[0]) for row in _ipp_rows("queue-jobs.test") if int(row[0]) > last_id]
-        if len(newer) > 1:
-            raise AssertionError(f"{len(newer)} jobs were queued after job {last_id}")
-        if not newer:
+        newer = sorted(int(row[0]) for row in _ipp_rows("queue-jobs.test")
+                       if int(row[0]) > last_id)
+        if len(newer) > count:
+            raise AssertionError(f"{len(newer)} jobs were queued after job {last_id}, "
+                                 f"not {count}")
+        if len(newer) < count:
             return None
-        job = _job(newer[0])
-        return job if job.state in ("completed", "aborted", "canceled", "processing-stopped") else None
+        jobs = [_job(job_id) for job_id in newer]
+        return all(job.state in ended for job in jobs) and jobs
 
-    return wait_until(f"a print job after job {last_id} to finish", finished)
+    return wait_until(f"{count} print jobs after job {last_id} to finish", finished)
+
+
+def scheduler_pid():
+    """The process id of the test printer's scheduler."""
+    with open(os.path.join(os.path.dirname(os.environ["CUPS_SERVER"]), "cupsd.pid")) as file:
+        pid = int(file.read())
+    # A signal for 0 or less would go to this process's own group, or to every process.
+    if pid <= 0:
+        raise ValueError(f"no scheduler's process id in {file.name}")
+    return pid
 
 
 def printed_words():

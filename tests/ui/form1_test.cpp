@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "Form1Fixture.h"
 #include "support/ModalDialogs.h"
 #include "support/QtPrinters.h"
 #include "quiz/QuestionGenerator.h"
@@ -6,9 +7,7 @@
 #include "ui/Unit1.h"
 
 #include <QAccessible>
-#include <QAccessibleEvent>
 #include <QApplication>
-#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QKeySequence>
@@ -17,190 +16,29 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
-#include <QTextBlock>
-#include <QTextDocument>
 #include <QTextEdit>
-#include <QTimer>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using namespace testsupport;
+using namespace windowtest;
 
 namespace {
 
-const QString Title = u"IF Statement Quiz"_s;
 const QString WelcomeText = u"Welcome to Lessonbay's \n        IF Statement Quiz"_s;
 const QString InstructionsText = u"Enter the variables exactly as they appear in the question;\n"
                                  "use single spaces between the variables, operators and values.\n"
                                  "Press ENTER after every answer. Read and answer carefully as\n"
                                  "you cannot go back to the previous questions again."_s;
 const QString RangeMessage = u"Please enter a number of questions from 1 to 100."_s;
-
-const QStringList QuizControls{ u"Label1"_s, u"Label2"_s, u"Label3"_s, u"Label4"_s,
-                                u"Label5"_s, u"Panel1"_s, u"Edit1"_s };
-const QStringList ResultControls{ u"Label5"_s, u"RichEdit1"_s, u"Button1"_s, u"Button2"_s };
-
-// The exit code of an event loop that the program did not end.
-constexpr int StillRunning = 42;
-
-// Runs `action` in the application's event loop, where the program runs its handlers, and gives
-// the code the loop ended with: the program's exit code if it was ended within `waitForExit`
-// after the action, StillRunning if not.
-int RunInEventLoop(const std::function<void()> &action, std::chrono::milliseconds waitForExit = 0ms)
-{
-    QObject scope;
-    QTimer::singleShot(0, &scope, [&] {
-        action();
-        QTimer::singleShot(waitForExit, &scope, [] { QCoreApplication::exit(StillRunning); });
-    });
-    return QCoreApplication::exec();
-}
-
-// The answer a pupil who knows the relations gives to a question in the panel.
-QString CorrectAnswer(const QString &question)
-{
-    static const QRegularExpression form(u"^If (\\w+) is (.+) (\\d+)$"_s);
-    const QRegularExpressionMatch match = form.match(question);
-    EXPECT_TRUE(match.hasMatch()) << question.toStdString();
-    for (int relation = 1; relation <= quiz::RelationCount; ++relation) {
-        if (QString::fromUtf8(*quiz::RelationWords(relation)) == match.captured(2))
-            return u"%1 %2 %3"_s.arg(match.captured(1),
-                                     QString::fromUtf8(*quiz::RelationSymbol(relation)),
-                                     match.captured(3));
-    }
-    ADD_FAILURE() << "No relation in " << question.toStdString();
-    return {};
-}
-
-// A fresh main window for each test, and what a pupil does with it.
-class Form1Test : public testing::Test
-{
-protected:
-    template <typename Control = QWidget>
-    Control *Find(const QString &name) const
-    {
-        auto *control = form.findChild<Control *>(name);
-        EXPECT_NE(control, nullptr) << name.toStdString();
-        return control;
-    }
-
-    QLineEdit *Edit1() const { return Find<QLineEdit>(u"Edit1"_s); }
-    QLabel *Label(const QString &name) const { return Find<QLabel>(name); }
-    QString Text(const QString &label) const { return Label(label)->text(); }
-    QString Question() const { return Text(u"Panel1"_s); }
-    QPushButton *Button(const QString &name) const { return Find<QPushButton>(name); }
-    QMenu *PopupMenu1() const { return Find<QMenu>(u"PopupMenu1"_s); }
-
-    // Runs the start-up dialogue with these answers to its dialogs, in order.
-    std::vector<SeenDialog> RunFormCreate(std::vector<Answer> answers)
-    {
-        ModalDialogAnswers dialogs(std::move(answers));
-        form.FormCreate();
-        EXPECT_TRUE(dialogs.AllUsed());
-        return dialogs.Seen();
-    }
-
-    // Starts a quiz of `count` questions for Ann Smith and shows the window.
-    void Start(int count)
-    {
-        RunFormCreate({ Press(Qt::Key_Return), Type(u"Ann Smith"_s), Type(QString::number(count)),
-                        Press(Qt::Key_Return) });
-        Show();
-    }
-
-    void Show()
-    {
-        form.show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    }
-
-    // Types the answer into the field and presses Enter.
-    void Enter(const QString &answer)
-    {
-        QLineEdit *edit = Edit1();
-        edit->clear();
-        QTest::keyClicks(edit, answer);
-        QTest::keyClick(edit, Qt::Key_Return);
-    }
-
-    // A window manager gives the window back its activation when a dialog over it closes; the
-    // offscreen platform leaves that to the test.
-    void ActivateAgain()
-    {
-        form.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    }
-
-    // A key pressed where the keyboard focus is.
-    // A key pressed and let go on the focused widget; or one press that a held key repeats.
-    void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
-                  bool autoRepeat = false)
-    {
-        QWidget *focused = QApplication::focusWidget();
-        ASSERT_NE(focused, nullptr);
-        if (!autoRepeat) {
-            QTest::keyClick(focused, key, modifiers);
-            return;
-        }
-        QKeyEvent event(QEvent::KeyPress, key, modifiers, QKeySequence(key).toString().toLower(),
-                        true);
-        QApplication::sendEvent(focused, &event);
-    }
-
-    void EnterCorrectAnswer() { Enter(CorrectAnswer(Question())); }
-
-    void FinishQuiz()
-    {
-        while (Edit1()->isVisible())
-            Enter(QString());
-    }
-
-    QStringList ReportLines() const
-    {
-        const QTextDocument *report = Find<QTextEdit>(u"RichEdit1"_s)->document();
-        QStringList lines;
-        for (QTextBlock block = report->begin(); block.isValid(); block = block.next())
-            lines.append(block.text());
-        return lines;
-    }
-
-    QStringList VisibleControls() const
-    {
-        QStringList visible;
-        for (const QString &name : QuizControls + ResultControls) {
-            if (Find(name)->isVisibleTo(&form) && !visible.contains(name))
-                visible.append(name);
-        }
-        visible.sort();
-        return visible;
-    }
-
-    // A right-click on the control, at its centre; on the window itself, near its corner.
-    void RightClick(QWidget *control)
-    {
-        const QPoint place =
-                control == &form ? QPoint(4, 4) : control->mapTo(&form, control->rect().center());
-        QTest::mouseClick(form.windowHandle(), Qt::RightButton, {}, place);
-    }
-
-    // Picks a command of the popup menu by its access key.
-    void PickFromPopupMenu(QWidget *control, Qt::Key accessKey)
-    {
-        RightClick(control);
-        ASSERT_EQ(QApplication::activePopupWidget(), PopupMenu1());
-        QTest::keyClick(PopupMenu1(), accessKey);
-    }
-
-    TForm1 form;
-};
 
 QStringList Sorted(QStringList names)
 {
@@ -685,8 +523,21 @@ INSTANTIATE_TEST_SUITE_P(Form1, CloseButtonTest,
                              return testing::PrintToString(press.param);
                          });
 
+// A release and a press of the key at once, with the time stamp given (0 for none), as X11 repeats
+// a held key, or as the accessibility bridge passes the repeat on.
+void ReleaseAndPressTogether(Qt::Key key, quint64 timestamp)
+{
+    QWidget *focused = QApplication::focusWidget();
+    for (const QEvent::Type type : { QEvent::KeyRelease, QEvent::KeyPress }) {
+        QKeyEvent event(type, key, Qt::NoModifier, QKeySequence(key).toString().toLower());
+        event.setTimestamp(timestamp);
+        QApplication::sendEvent(focused, &event);
+    }
+}
+
 // P and C press the buttons as plain letters (and with Alt, as every access key): with Ctrl they
-// are other commands, and press nothing here; the presses a held key repeats press nothing either.
+// are other commands, and press nothing here; the presses a held key repeats press nothing either,
+// however they come.
 TEST_F(Form1Test, CtrlWithPOrCAndHeldKeysPressNoButton)
 {
     Start(1);
@@ -695,15 +546,18 @@ TEST_F(Form1Test, CtrlWithPOrCAndHeldKeysPressNoButton)
     for (const QString &button : { u"Button1"_s, u"Button2"_s })
         QObject::connect(Button(button), &QPushButton::clicked, [&clicks] { ++clicks; });
     ModalDialogAnswers dialogs({});
+    const std::vector<std::pair<const char *, std::function<void(Qt::Key)>>> presses{
+        { "with Ctrl", [this](Qt::Key key) { PressKey(key, Qt::ControlModifier); } },
+        { "repeated", [this](Qt::Key key) { PressKey(key, Qt::NoModifier, true); } },
+        { "repeated, unmarked", [](Qt::Key key) { ReleaseAndPressTogether(key, 7000); } },
+        { "repeated, passed on", [](Qt::Key key) { ReleaseAndPressTogether(key, 0); } },
+    };
     for (const Qt::Key key : { Qt::Key_P, Qt::Key_C }) {
-        for (const bool autoRepeat : { false, true }) {
-            const Qt::KeyboardModifiers modifiers =
-                    autoRepeat ? Qt::NoModifier : Qt::ControlModifier;
-            SCOPED_TRACE(QKeySequence(key | modifiers).toString().toStdString()
-                         + (autoRepeat ? " repeated" : ""));
+        for (const auto &[how, pressKey] : presses) {
+            SCOPED_TRACE(QKeySequence(key).toString().toStdString() + ' ' + how);
+            const std::function<void(Qt::Key)> &press = pressKey;
             // A pressed button clicks 100 ms after the key.
-            EXPECT_EQ(RunInEventLoop([&] { PressKey(key, modifiers, autoRepeat); }, 300ms),
-                      StillRunning);
+            EXPECT_EQ(RunInEventLoop([&] { press(key); }, 300ms), StillRunning);
             EXPECT_EQ(clicks, 0);
         }
     }
@@ -743,14 +597,19 @@ TEST_F(Form1Test, ClosingTheWindowFromOutsideEndsTheProgramWithoutAsking)
     EXPECT_TRUE(dialogs.Seen().empty());
 }
 
-TEST_F(Form1Test, PrintingWithoutADefaultPrinterReportsItAndKeepsTheWindow)
+// No default queue, and no scheduler to ask for one: every print fails at once.
+class Form1WithoutPrintSystemTest : public Form1Test
 {
-    // No default queue, and no scheduler to ask for one.
-    const ScopedEnvironment printer("PRINTER", {});
-    const ScopedEnvironment destination("LPDEST", {});
-    const ScopedEnvironment server(
-            "CUPS_SERVER", QDir::temp().filePath(u"no-scheduler-here.sock"_s).toLocal8Bit());
+protected:
+    const ScopedEnvironment printer{ "PRINTER", {} };
+    const ScopedEnvironment destination{ "LPDEST", {} };
+    const ScopedEnvironment server{
+        "CUPS_SERVER", QDir::temp().filePath(u"no-scheduler-here.sock"_s).toLocal8Bit()
+    };
+};
 
+TEST_F(Form1WithoutPrintSystemTest, PrintingReportsItAndKeepsTheWindow)
+{
     Start(1);
     EnterCorrectAnswer();
     const QStringList report = ReportLines();
@@ -772,6 +631,23 @@ TEST_F(Form1Test, PrintingWithoutADefaultPrinterReportsItAndKeepsTheWindow)
     EXPECT_EQ(ReportLines(), report);
     EXPECT_EQ(VisibleControls(), visible);
     EXPECT_EQ(Text(u"Label5"_s), u"Score: 1 out of 1"_s);
+}
+
+// A print that fails once the pupil has left (here the window closed from outside as soon as the
+// report was asked for) shows no box: the program just ends.
+TEST_F(Form1WithoutPrintSystemTest, AFailureAfterLeavingShowsNoBox)
+{
+    Start(1);
+    EnterCorrectAnswer();
+    ModalDialogAnswers dialogs({});
+    EXPECT_EQ(RunInEventLoop(
+                      [this] {
+                          Button(u"Button1"_s)->click();
+                          form.close();
+                      },
+                      30s),
+              0);
+    EXPECT_TRUE(dialogs.Seen().empty());
 }
 
 // What a screen reader reads of the quiz after each answer. Qt announces the change of a label's

@@ -1,0 +1,232 @@
+# SPDX-License-Identifier: MIT
+"""Scenarios of printing while the print system is slow or out of reach, of leaving meanwhile,
+and of the termination signals (see quiz_e2e.py, which runs them by name):
+
+two-presses-held-up  P twice while the test printer's scheduler is held up for a few seconds:
+                     two jobs, in order, once it goes on; the window answers meanwhile
+close-held-up        P then Close while the scheduler is held up: the window goes at once, and
+                     the program ends once the job is handed over
+leave-gone-host      the print server's host has gone (a connection attempt hangs): P then Close,
+                     the window goes at once and the program ends within the print system's
+                     answer limit, with no box; P then SIGTERM, and P, Close then SIGTERM, each end
+                     the program at once
+terminate-dropped-connection
+                     the print server takes the connection and drops it, then goes: SIGTERM while
+                     the program connects again (by itself, or at the next P once it has reported
+                     the failure) ends it at once
+terminate-unresolvable-host
+                     the print server's name cannot be looked up (a name server that never
+                     answers, in a network namespace of the test's own: run under
+                     isolated-network): P then SIGTERM ends the program at once; P then Close ends
+                     it within the answer limit
+terminate-during-print
+                     the print server takes the connection and never answers: P, the
+                     instructions shown and closed meanwhile, then SIGTERM ends the program at once
+terminate-in-each-phase
+                     SIGTERM, SIGINT and SIGHUP in the start-up dialogue, the quiz, a message box
+                     and the result phase: each ends the program at once, by that signal
+"""
+
+import select
+import signal
+import time
+
+import accessibility as a11y
+import print_faults
+import test_printer
+from playing import (INSTRUCTIONS, PROMPT_SECONDS, WELCOME, close_in_result_phase, expect_end,
+                     expect_ended_by, expect_window_gone_at_once, hold, leave_in_result_phase,
+                     measured, reach_result_phase, right_answer, start, step)
+from polling import wait_until
+from quiz_program import check, press, press_twice
+
+# The print system's longest silence before a print is given up (the program's answer limit), and
+# what a busy machine may add to it.
+ANSWER_LIMIT_SECONDS = 10
+LATE_SECONDS = 5
+# How long a held-up scheduler stays held up once the program is waiting for it.
+HELD_UP_SECONDS = 3
+
+
+def expect_window_answers(quiz):
+    """F1 shows the instructions while a print waits, and the window has the keyboard again once
+    they are closed: nothing waits for the print system."""
+    press("F1")
+    quiz.answer_message_box(INSTRUCTIONS)
+    quiz.wait("the window to have the keyboard focus again", quiz.focused_window)
+    step("instructions shown and closed while the print waited")
+
+
+def expect_no_box_until_exit(quiz, left):
+    """Waits for the program to end after the pupil left at `left`, checking meanwhile that it
+    shows no window at all (no error box); gives the seconds it took."""
+
+    def ended_without_a_window():
+        check(a11y.top_level() is None,
+              f"the program showed a window after the pupil left:\n{a11y.describe()}")
+        return quiz.process.poll() is not None
+
+    a11y.wait_for("the program to end", ended_without_a_window,
+                  timeout=ANSWER_LIMIT_SECONDS + 2 * LATE_SECONDS)
+    return measured("Close to exit", quiz.seconds_until_exit(left))
+
+
+def two_presses_held_up(session):
+    with session.quiz() as quiz:
+        reach_result_phase(quiz, "Di Held")
+        last = test_printer.last_job_id()
+        with print_faults.held_up_scheduler():
+            press_twice("p")
+            expect_window_answers(quiz)
+            hold(HELD_UP_SECONDS)
+            step(f"P pressed twice with the scheduler held up for {HELD_UP_SECONDS} s")
+        first, second = test_printer.finished_jobs_after(last, 2)
+        for job in (first, second):
+            check(job.state == "completed" and job.name == "IF Statement Quiz",
+                  f"the print job is {job}")
+        step(f"two jobs, {first.id} and {second.id}, once the scheduler went on")
+        leave_in_result_phase(quiz)
+
+
+def close_held_up(session):
+    with session.quiz() as quiz:
+        reach_result_phase(quiz, "Ed Waiting")
+        last = test_printer.last_job_id()
+        with print_faults.held_up_scheduler():
+            press("p")
+            left = close_in_result_phase(quiz)
+            expect_window_gone_at_once(quiz, left)
+            hold(HELD_UP_SECONDS)
+            check(quiz.process.poll() is None,
+                  "the program ended before its report was handed over")
+            step(f"left with the scheduler held up for {HELD_UP_SECONDS} s")
+        expect_end(quiz, left, "Close", 0, within=HELD_UP_SECONDS + PROMPT_SECONDS)
+        [job] = test_printer.finished_jobs_after(last)
+        check(job.state == "completed", f"the print job is {job}")
+        step(f"job {job.id} printed after the pupil left")
+
+
+def leave_gone_host(session):
+    with print_faults.gone_host() as host:
+        with session.quiz(CUPS_SERVER=host.address) as quiz:
+            reach_result_phase(quiz, "Flo Gone")
+            press("p")
+            wait_until("the program to try to connect", lambda: host.is_connecting(quiz.process.pid))
+            printed = time.monotonic()
+            expect_window_answers(quiz)
+            left = close_in_result_phase(quiz)
+            expect_window_gone_at_once(quiz, left)
+            expect_no_box_until_exit(quiz, left)
+            seconds = measured("P to exit", quiz.seconds_until_exit(printed))
+            check(quiz.process.returncode == 0, f"the program ended with {quiz.process.returncode}")
+            check(seconds < ANSWER_LIMIT_SECONDS + LATE_SECONDS,
+                  f"the program ended {seconds:.1f} s after the print began")
+        for close_first in (False, True):
+            with session.quiz(CUPS_SERVER=host.address) as quiz:
+                reach_result_phase(quiz, "Gil Gone")
+                press("p")
+                wait_until("the program to try to connect",
+                           lambda: host.is_connecting(quiz.process.pid))
+                if close_first:
+                    expect_window_gone_at_once(quiz, close_in_result_phase(quiz))
+                step("SIGTERM while connecting" + (", after Close" if close_first else ""))
+                expect_ended_by(quiz, signal.SIGTERM)
+
+
+def terminate_dropped_connection(session):
+    with print_faults.gone_host(print_faults.DroppingHost) as host:
+        with session.quiz(CUPS_SERVER=host.address) as quiz:
+            reach_result_phase(quiz, "Jo Dropped")
+            press("p")
+            wait_until("the print server to drop the program's connection", host.dropped.is_set)
+            box = quiz.wait("the program to connect again, or to report that it cannot",
+                            lambda: host.is_connecting(quiz.process.pid)
+                            or a11y.top_level(a11y.APPLICATION_TITLE))
+            if box is not True:
+                # Reported: the pupil closes the box and tries again.
+                step(f"connection dropped; reported: {a11y.find(box, 'label').name!r}")
+                press("Return")
+                quiz.wait("the window to have the keyboard focus again", quiz.focused_window)
+                press("p")
+                wait_until("the program to connect again",
+                           lambda: host.is_connecting(quiz.process.pid))
+            step("connecting again after the connection dropped")
+            expect_ended_by(quiz, signal.SIGTERM)
+
+
+def terminate_unresolvable_host(session):
+    server = f"{print_faults.UNRESOLVABLE_HOST}:631"
+    with print_faults.silent_resolver(session.folder) as resolver:
+        for leave_first in (False, True):
+            with session.quiz(CUPS_SERVER=server) as quiz:
+                reach_result_phase(quiz, "Hal Nameless")
+                press("p")
+                wait_until("the program to look the print server up",
+                           lambda: resolver.was_asked(print_faults.UNRESOLVABLE_HOST))
+                step("looking up the print server's name")
+                if leave_first:
+                    left = close_in_result_phase(quiz)
+                    expect_window_gone_at_once(quiz, left)
+                    expect_no_box_until_exit(quiz, left)
+                    check(quiz.process.returncode == 0,
+                          f"the program ended with {quiz.process.returncode}")
+                else:
+                    expect_ended_by(quiz, signal.SIGTERM)
+
+
+def terminate_during_print(session):
+    path = f"{session.folder}/silent.sock"
+    with print_faults.silent_print_server(path) as print_server:
+        with session.quiz(CUPS_SERVER=path) as quiz:
+            reach_result_phase(quiz, "Cy Twombly")
+            press("p")
+            wait_until("the program to connect to the print server",
+                       lambda: select.select([print_server], [], [], 0)[0])
+            step("report out to a print server that does not answer")
+            expect_window_answers(quiz)
+            expect_ended_by(quiz, signal.SIGTERM)
+
+
+def terminate_in_each_phase(session):
+    def welcome_box(quiz):
+        quiz.wait("the welcome box", lambda: a11y.top_level(a11y.APPLICATION_TITLE))
+
+    def name_box(quiz):
+        quiz.answer_message_box(WELCOME)
+        quiz.wait("the name box", lambda: a11y.top_level(
+            a11y.APPLICATION_TITLE,
+            lambda box: a11y.find(box, "label", "Enter your name and surname:")))
+
+    def quiz_phase(quiz):
+        start(quiz, "Ida Ends", 3)
+
+    def instructions_in_quiz(quiz):
+        start(quiz, "Ida Ends", 3)
+        press("F1")
+        quiz.wait("the instructions", lambda: a11y.top_level(
+            a11y.APPLICATION_TITLE, lambda box: a11y.find(box, "label", INSTRUCTIONS)))
+
+    def result_phase(quiz):
+        reach_result_phase(quiz, "Ida Ends")
+
+    def answered_once(quiz):
+        start(quiz, "Ida Ends", 3)
+        quiz.answer(right_answer(quiz.wait("question 1 in the panel", quiz.question)))
+        quiz.wait("question 2", lambda: quiz.status() and quiz.status()[0].endswith(": 2"))
+
+    phases = [(welcome_box, signal.SIGTERM), (name_box, signal.SIGINT),
+              (quiz_phase, signal.SIGHUP), (instructions_in_quiz, signal.SIGTERM),
+              (answered_once, signal.SIGINT), (result_phase, signal.SIGHUP)]
+    for reach, signal_number in phases:
+        with session.quiz() as quiz:
+            reach(quiz)
+            step(f"{signal_number.name} in {reach.__name__.replace('_', ' ')}")
+            expect_ended_by(quiz, signal_number)
+
+
+SCENARIOS = {"two-presses-held-up": two_presses_held_up, "close-held-up": close_held_up,
+             "leave-gone-host": leave_gone_host,
+             "terminate-dropped-connection": terminate_dropped_connection,
+             "terminate-unresolvable-host": terminate_unresolvable_host,
+             "terminate-during-print": terminate_during_print,
+             "terminate-in-each-phase": terminate_in_each_phase}
