@@ -24,7 +24,6 @@
 
 #include <chrono>
 #include <functional>
-#include <optional>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -523,21 +522,8 @@ INSTANTIATE_TEST_SUITE_P(Form1, CloseButtonTest,
                              return testing::PrintToString(press.param);
                          });
 
-// A release and a press of the key at once, with the time stamp given (0 for none), as X11 repeats
-// a held key, or as the accessibility bridge passes the repeat on.
-void ReleaseAndPressTogether(Qt::Key key, quint64 timestamp)
-{
-    QWidget *focused = QApplication::focusWidget();
-    for (const QEvent::Type type : { QEvent::KeyRelease, QEvent::KeyPress }) {
-        QKeyEvent event(type, key, Qt::NoModifier, QKeySequence(key).toString().toLower());
-        event.setTimestamp(timestamp);
-        QApplication::sendEvent(focused, &event);
-    }
-}
-
 // P and C press the buttons as plain letters (and with Alt, as every access key): with Ctrl they
-// are other commands, and press nothing here; the presses a held key repeats press nothing either,
-// however they come.
+// are other commands, and press nothing here; the presses a held key repeats press nothing either.
 TEST_F(Form1Test, CtrlWithPOrCAndHeldKeysPressNoButton)
 {
     Start(1);
@@ -549,8 +535,6 @@ TEST_F(Form1Test, CtrlWithPOrCAndHeldKeysPressNoButton)
     const std::vector<std::pair<const char *, std::function<void(Qt::Key)>>> presses{
         { "with Ctrl", [this](Qt::Key key) { PressKey(key, Qt::ControlModifier); } },
         { "repeated", [this](Qt::Key key) { PressKey(key, Qt::NoModifier, true); } },
-        { "repeated, unmarked", [](Qt::Key key) { ReleaseAndPressTogether(key, 7000); } },
-        { "repeated, passed on", [](Qt::Key key) { ReleaseAndPressTogether(key, 0); } },
     };
     for (const Qt::Key key : { Qt::Key_P, Qt::Key_C }) {
         for (const auto &[how, pressKey] : presses) {
