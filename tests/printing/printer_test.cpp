@@ -458,6 +458,8 @@ protected:
             break;
         case Fault::StoppedScheduler:
             m_stoppedScheduler = SchedulerPid();
+            // A pid of 0 would stop the test's own process group.
+            ASSERT_GT(m_stoppedScheduler, 0);
             ASSERT_EQ(::kill(static_cast<pid_t>(m_stoppedScheduler), SIGSTOP), 0);
             break;
         case Fault::SilentAtTheJobsRequest:
@@ -487,7 +489,7 @@ protected:
     // to its file.
     void Undo()
     {
-        if (m_stoppedScheduler != 0)
+        if (m_stoppedScheduler > 0)
             ::kill(static_cast<pid_t>(m_stoppedScheduler), SIGCONT);
         m_stoppedScheduler = 0;
         qputenv("CUPS_SERVER", m_server);
