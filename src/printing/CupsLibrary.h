@@ -5,8 +5,10 @@
 
 // The functions of the CUPS client library that printing uses, each one a member of the same
 // name. The library is opened the first time the pupil prints rather than linked to the program:
-// linking it would load it and its many dependencies (Kerberos, GnuTLS, Avahi) at every start,
-// before the welcome box.
+// linked, it and the 18 libraries it needs (GnuTLS, Kerberos, Avahi...) would load at every start,
+// before the welcome box. Measured by `make bench` (the program built with libcups linked, against
+// the program, 30 pairs): 95 shared libraries instead of 76, 1.11x the peak memory (33.8 MiB
+// against 30.5) and 1.09x the time to the welcome box.
 #define CUPS_LIBRARY_FUNCTIONS(X) \
   X(cupsServer)                   \
   X(ippPort)                      \
