@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QFontMetrics>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QString>
 
@@ -25,18 +24,21 @@ QString WithLongWordsElided(const QString &text, const QMessageBox &box)
     const int screenWidth = box.screen()->availableGeometry().width();
     const int widest = std::min(screenWidth / 2, 500) / 2;
     const QFontMetrics metrics(box.font());
-    static const QRegularExpression word(u"\\S+"_s);
+    const auto isSpace = [](QChar character) { return character.isSpace(); };
     QString shown;
-    qsizetype done = 0;
-    for (auto match = word.globalMatch(text); match.hasNext();) {
-        const QRegularExpressionMatch next = match.next();
-        if (metrics.horizontalAdvance(next.captured()) <= widest)
-            continue;
-        shown += QStringView(text).sliced(done, next.capturedStart() - done);
-        shown += metrics.elidedText(next.captured(), Qt::ElideMiddle, widest);
-        done = next.capturedEnd();
+    auto done = text.cbegin();
+    for (auto start = std::find_if_not(text.cbegin(), text.cend(), isSpace);
+         start != text.cend();) {
+        const auto end = std::find_if(start, text.cend(), isSpace);
+        const QString word(start, end - start);
+        if (metrics.horizontalAdvance(word) > widest) {
+            shown.append(done, start - done);
+            shown += metrics.elidedText(word, Qt::ElideMiddle, widest);
+            done = end;
+        }
+        start = std::find_if_not(end, text.cend(), isSpace);
     }
-    return shown + text.sliced(done);
+    return shown.append(done, text.cend() - done);
 }
 
 } // namespace
