@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStringList>
 
 #include <algorithm>
@@ -128,9 +129,6 @@ TForm1::TForm1(QWidget *parent)
         place.moveCenter(available.center());
         move(std::max(place.left(), available.left()), std::max(place.top(), available.top()));
     }
-    for (QLabel *label : { m_ui->Label1, m_ui->Label2, m_ui->Label3, m_ui->Label4, m_ui->Label5 })
-        SetCaption(label, label->text());
-
     m_ui->Edit1->installEventFilter(this);
     ConnectHandler(m_ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     ConnectHandler(m_ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
@@ -214,6 +212,15 @@ void TForm1::keyReleaseEvent(QKeyEvent *event)
 {
     m_keyRepeats.Released(*event);
     QWidget::keyReleaseEvent(event);
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    // The labels take the size of their captions as the window shows, not before: measuring them
+    // loads the fonts of their sizes, which the start-up dialogues do without.
+    for (QLabel *label : { m_ui->Label1, m_ui->Label2, m_ui->Label3, m_ui->Label4, m_ui->Label5 })
+        SetCaption(label, label->text());
+    QWidget::showEvent(event);
 }
 
 void TForm1::changeEvent(QEvent *event)

@@ -13,6 +13,7 @@
 class QCloseEvent;
 class QContextMenuEvent;
 class QKeyEvent;
+class QShowEvent;
 
 namespace printing {
 class Printer;
@@ -51,6 +52,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 

@@ -59,6 +59,9 @@ TEST_F(Form1Test, WindowAsItsFormDescribesIt)
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_LE((form.geometry().center() - screen.center()).manhattanLength(), 2);
 
+    // The labels take the size of their captions as the window shows.
+    Show();
+
     const QString sansSerif = QFontInfo(QFont(u"Sans Serif"_s)).family();
     struct Expected
     {
