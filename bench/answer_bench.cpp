@@ -3,7 +3,7 @@
 // the repaint that follows) at the first and at the last question of a 100-question quiz, on
 // Qt's offscreen platform. Prints the median of each over many windows and their ratio.
 #include "support/ModalDialogs.h"
-#include "ui/Unit1.h"
+#include "window/Unit1.h"
 
 #include <QApplication>
 #include <QLineEdit>

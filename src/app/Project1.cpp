@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "app/ApplicationIdentity.h"
 #include "app/CommandLine.h"
-#include "platform/TerminationSignals.h"
-#include "ui/KeyRepeats.h"
-#include "ui/Unit1.h"
+#include "app/TerminationSignals.h"
+#include "window/KeyRepeats.h"
+#include "window/Unit1.h"
 
 #include <QApplication>
 #include <QString>
@@ -21,10 +21,10 @@ int main(int argc, char *argv[])
     // it is not appended to the caption of every window.
     QApplication::setApplicationName(u"IF Statement Quiz"_s);
     app::SetApplicationIdentity();
-    KeyRepeats::AskForRepeatsWithoutReleases();
+    window::KeyRepeats::AskForRepeatsWithoutReleases();
     TForm1 Form1;
     // A termination signal gives up the reports not yet handed over, and ends the program.
-    platform::EndOnTerminationSignals([&Form1] { Form1.StopPrinting(); });
+    app::EndOnTerminationSignals([&Form1] { Form1.StopPrinting(); });
     Form1.FormCreate();
     Form1.show();
     // Without a window manager nothing else gives the window the keyboard once the start-up

@@ -1,0 +1,363 @@
+// SPDX-License-Identifier: MIT
+#include "window/Unit1.h"
+
+#include "ui_Unit1.h"
+
+#include "convert/IntegerConversion.h"
+#include "dialogs/Confirmation.h"
+#include "dialogs/ErrorReport.h"
+#include "dialogs/InputBox.h"
+#include "dialogs/MessageBox.h"
+#include "printing/Printer.h"
+#include "quiz/QuestionGenerator.h"
+#include "window/AccessibleFocus.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStringList>
+
+#include <algorithm>
+#include <chrono>
+#include <initializer_list>
+#include <optional>
+#include <random>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString WelcomeText = u"Welcome to Lessonbay's \n        IF Statement Quiz"_s;
+
+const QString InstructionsText = u"Enter the variables exactly as they appear in the question;\n"
+                                 "use single spaces between the variables, operators and values.\n"
+                                 "Press ENTER after every answer. Read and answer carefully as\n"
+                                 "you cannot go back to the previous questions again."_s;
+
+const QString InputCaption = u"IF Statement Quiz"_s;
+const QString DefaultQuestionCount = u"10"_s;
+
+// Asks until the pupil gives a count a quiz can be opened with: a text that is no integer gets
+// the error report, an integer out of range a message, and either is asked for again. Cancel
+// gives the default.
+int AskQuestionCount()
+{
+    const QString outOfRange =
+            u"Please enter a number of questions from 1 to %1."_s.arg(quiz::MaxQuestions);
+    for (;;) {
+        const QString text =
+                dialogs::InputBox(InputCaption, u"Number of questions:"_s, DefaultQuestionCount);
+        std::optional<int> count;
+        dialogs::ReportingErrors([&] { count = convert::TextToInt32(text.toStdString()); });
+        if (!count)
+            continue;
+        if (quiz::IsValidQuestionCount(*count))
+            return *count;
+        dialogs::ShowMessage(outOfRange);
+    }
+}
+
+// Handlers run through the error report: an exception they raise is shown, and the program
+// carries on.
+template <typename Sender, typename Signal>
+void ConnectHandler(Sender *sender, Signal signal, TForm1 *form, void (TForm1::*handler)())
+{
+    QObject::connect(sender, signal, form, [form, handler] {
+        dialogs::ReportingErrors([form, handler] { (form->*handler)(); });
+    });
+}
+
+std::unique_ptr<Ui::TForm1> SetUpForm(QWidget *form)
+{
+    auto ui = std::make_unique<Ui::TForm1>();
+    ui->setupUi(form);
+    return ui;
+}
+
+// Labels take the size of their caption. One that would then run past the right edge of the window
+// (the final score of a long quiz) moves left to stay whole.
+void SetCaption(QLabel *label, const QString &text)
+{
+    label->setText(text);
+    label->adjustSize();
+    const int overflow = label->geometry().right() - label->parentWidget()->rect().right();
+    if (overflow > 0)
+        label->move(label->x() - overflow, label->y());
+}
+
+// Enter, on the main keyboard or on the keypad.
+bool IsEnter(const QKeyEvent &event)
+{
+    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+}
+
+// A key that presses a button through its access key when no control takes it: the plain letter,
+// with or without Shift.
+bool PressesAccessKey(const QKeyEvent &event, const QString &caption)
+{
+    constexpr Qt::KeyboardModifiers commandModifiers =
+            Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    const QKeySequence accessKey = QKeySequence::mnemonic(caption);
+    return !(event.modifiers() & commandModifiers) && !accessKey.isEmpty()
+            && accessKey[0].key() == event.key();
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget *parent)
+    : QWidget(parent),
+      m_ui(SetUpForm(this)),
+      m_report(m_ui->RichEdit1->document()),
+      m_printer(std::make_unique<printing::Printer>())
+{
+    // A title bar with the caption alone, on a window of fixed size.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // Centred on the screen's free area. Where the screen is too small for the window, its
+    // top-left corner, with the title and the question, stays on it.
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
+        QRect place = frameGeometry();
+        place.moveCenter(available.center());
+        move(std::max(place.left(), available.left()), std::max(place.top(), available.top()));
+    }
+    m_ui->Edit1->installEventFilter(this);
+    ConnectHandler(m_ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    ConnectHandler(m_ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    ConnectHandler(m_ui->Help1, &QAction::triggered, this, &TForm1::Help1Click);
+    ConnectHandler(m_ui->Close1, &QAction::triggered, this, &TForm1::Close1Click);
+    // F1 recalls the instructions from the keyboard, even while the answer field has the focus.
+    addAction(m_ui->Help1);
+    m_ui->Edit1->setFocus();
+
+    connect(m_printer.get(), &printing::Printer::Failed, this, &TForm1::PrintFailed);
+    connect(m_printer.get(), &printing::Printer::HandedOver, this, &TForm1::PrintHandedOver);
+    connect(m_printer.get(), &printing::Printer::Idle, this, &TForm1::PrintsDone);
+    m_leavingLimit.setSingleShot(true);
+    m_leavingLimit.setInterval(printing::Printer::AnswerLimit + 1s);
+    connect(&m_leavingLimit, &QTimer::timeout, this, [] { QCoreApplication::exit(0); });
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::FormCreate()
+{
+    dialogs::ShowMessage(WelcomeText);
+    m_ui->Button1->hide();
+    m_ui->Button2->hide();
+    std::mt19937 random = quiz::ClockSeededRandom();
+    const QString name =
+            dialogs::InputBox(InputCaption, u"Enter your name and surname:"_s, QString());
+    const int count = AskQuestionCount();
+    dialogs::ShowMessage(InstructionsText);
+    m_report.StartReport(name.toStdString());
+    m_ui->RichEdit1->hide();
+    m_quiz.Open(count, random);
+    ShowCurrentQuestion();
+    DescribeAnswerField();
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    // The presses a held key repeats are no answers: a pupil who holds Enter a moment too long
+    // would otherwise answer the next questions with nothing.
+    if (watched == m_ui->Edit1 && event->type() == QEvent::KeyPress) {
+        const auto &keyEvent = static_cast<const QKeyEvent &>(*event);
+        if (!m_keyRepeats.IsRepeat(keyEvent))
+            dialogs::ReportingErrors([&] { Edit1KeyDown(keyEvent); });
+    } else if (watched == m_ui->Edit1 && event->type() == QEvent::KeyRelease) {
+        m_keyRepeats.Released(static_cast<const QKeyEvent &>(*event));
+    }
+    // The key goes on to the field in every case.
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent *event)
+{
+    // Reaches the window from every control but the answer field, which has its own menu.
+    m_ui->PopupMenu1->popup(event->globalPos());
+    event->accept();
+}
+
+void TForm1::keyPressEvent(QKeyEvent *event)
+{
+    const std::initializer_list<QPushButton *> buttons{ m_ui->Button1, m_ui->Button2 };
+    const auto pressed = std::find_if(buttons.begin(), buttons.end(), [event](QPushButton *button) {
+        return button->isVisible() && PressesAccessKey(*event, button->text());
+    });
+    if (pressed == buttons.end()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (m_keyRepeats.IsRepeat(*event)) // a held P or C presses its button once
+        return;
+    QPushButton *button = *pressed;
+    // The button shows itself pressed for a moment before it clicks. A press that comes meanwhile
+    // first clicks it for the earlier one, so that each press is one click.
+    if (button->isDown())
+        button->click();
+    if (button->isVisible())
+        button->animateClick();
+}
+
+void TForm1::keyReleaseEvent(QKeyEvent *event)
+{
+    m_keyRepeats.Released(*event);
+    QWidget::keyReleaseEvent(event);
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    // The labels take the size of their captions as the window shows, not before: measuring them
+    // loads the fonts of their sizes, which the start-up dialogues do without.
+    for (QLabel *label : { m_ui->Label1, m_ui->Label2, m_ui->Label3, m_ui->Label4, m_ui->Label5 })
+        SetCaption(label, label->text());
+    QWidget::showEvent(event);
+}
+
+void TForm1::changeEvent(QEvent *event)
+{
+    // Keys let go while another window has the keyboard are let go there.
+    if (event->type() == QEvent::ActivationChange)
+        m_keyRepeats.Forget();
+    QWidget::changeEvent(event);
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    // Closed from outside (by the desktop): the pupil leaves without being asked. The window
+    // hides itself rather than close, so that the program ends when its prints are done.
+    event->ignore();
+    Leave();
+}
+
+void TForm1::Edit1KeyDown(const QKeyEvent &event)
+{
+    if (!IsEnter(event))
+        return;
+    const QString typed = m_ui->Edit1->text();
+    const quiz::Assessment assessment = m_quiz.AssessAnswer(typed.toStdString());
+    SetCaption(m_ui->Label4, u"Remaining questions: %1"_s.arg(assessment.Remaining));
+    SetCaption(m_ui->Label5,
+               u"Score: %1 out of %2"_s.arg(assessment.Score).arg(assessment.QuestionCount));
+    m_report.AddResultLine(assessment.QuestionNo, assessment.Question, assessment.Typed,
+                           assessment.VerdictText());
+    m_ui->Edit1->clear();
+    ShowCurrentQuestion();
+    DescribeAnswerField();
+    if (m_quiz.IsFinished())
+        ShowResultPhase();
+    else
+        // A screen reader hears the next question and the state of the quiz at once.
+        window::RenewAccessibleFocus(m_ui->Edit1);
+}
+
+void TForm1::Button2Click()
+{
+    dialogs::ShowMessage(u"Thank you for using Lessonbay's IF Statement Quiz."_s);
+    Leave();
+}
+
+void TForm1::Button1Click()
+{
+    // Each press is a job of its own, printed after those asked for before it: the report as it
+    // is now.
+    m_printer->Print(report::JobTitle, m_report.PdfDrawing());
+}
+
+void TForm1::Help1Click()
+{
+    dialogs::ShowMessage(InstructionsText);
+}
+
+void TForm1::Close1Click()
+{
+    if (dialogs::Confirm(u"Are you sure you want to exit?"_s))
+        Leave();
+}
+
+void TForm1::StopPrinting()
+{
+    m_printer.reset();
+}
+
+// The window goes at once. The program ends now, or once no report is being handed over any more
+// (PrintsDone), or when the leaving limit runs out, whichever comes first.
+void TForm1::Leave()
+{
+    hide();
+    m_left = true;
+    if (m_printer->IsHandingOver())
+        m_leavingLimit.start();
+    else
+        QCoreApplication::exit(0);
+}
+
+// Told to the pupil while in the window; once the pupil has left, nobody is there to read it.
+void TForm1::PrintFailed(const QString &message)
+{
+    if (!m_left)
+        dialogs::ShowErrorReport(message);
+}
+
+// A screen reader says where the report went: the window (with the final score), the report and
+// its print button describe it, and the one of them that has the keyboard is presented anew.
+void TForm1::PrintHandedOver(const QString &printer)
+{
+    if (m_left) {
+        m_leavingLimit.start();
+        return;
+    }
+    const QString sent = u"The report was sent to the printer %1."_s.arg(printer);
+    setAccessibleDescription(m_ui->Label5->text() + u'\n' + sent);
+    m_ui->RichEdit1->setAccessibleDescription(sent);
+    m_ui->Button1->setAccessibleDescription(sent);
+    QWidget *focused = QApplication::focusWidget();
+    if (focused == this || focused == m_ui->RichEdit1 || focused == m_ui->Button1)
+        window::RenewAccessibleFocus(focused);
+}
+
+void TForm1::PrintsDone()
+{
+    if (m_left)
+        QCoreApplication::exit(0);
+}
+
+void TForm1::ShowResultPhase()
+{
+    const std::initializer_list<QWidget *> quizControls{ m_ui->Edit1,  m_ui->Panel1, m_ui->Label1,
+                                                         m_ui->Label2, m_ui->Label3, m_ui->Label4 };
+    for (QWidget *control : quizControls)
+        control->hide();
+    m_report.AddFinalScore(m_quiz.Score(), m_quiz.QuestionCount());
+    const std::initializer_list<QWidget *> resultControls{ m_ui->RichEdit1, m_ui->Button1,
+                                                           m_ui->Button2 };
+    for (QWidget *control : resultControls)
+        control->show();
+    // The answer field is gone; keys now go to the window, where P and C press the buttons. A
+    // screen reader presents the window with the final score as it takes the focus.
+    setAccessibleDescription(m_ui->Label5->text());
+    setFocus();
+}
+
+void TForm1::ShowCurrentQuestion()
+{
+    m_ui->Panel1->setText(QString::fromUtf8(m_quiz.CurrentQuestion()));
+}
+
+// A screen reader on the answer field reads the question and the state of the quiz with it, and
+// hears them again whenever they change.
+void TForm1::DescribeAnswerField()
+{
+    m_ui->Edit1->setAccessibleDescription(
+            QStringList{ m_ui->Panel1->text(), m_ui->Label4->text(), m_ui->Label5->text() }.join(
+                    u'\n'));
+}

@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "quiz/QuizState.h"
+#include "report/ResultReport.h"
+#include "window/KeyRepeats.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
+class QCloseEvent;
+class QContextMenuEvent;
+class QKeyEvent;
+class QShowEvent;
+
+namespace printing {
+class Printer;
+}
+
+namespace Ui {
+class TForm1;
+}
+
+// The program's one window. In its quiz phase it shows a question and takes the pupil's answer
+// between the words "IF" and "then"; after the last answer it shows the result report with the
+// buttons to print it and to leave. Its popup menu recalls the instructions or ends the program.
+//
+// When the pupil leaves, the window goes at once; reports still being handed over to the print
+// system go on out of sight, and the program ends once they are handed over, or given up when the
+// print system does not take them within its answer limit.
+class TForm1 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // The start-up dialogue: greets the pupil, asks for the name and the number of questions,
+    // shows the instructions, then prepares the report and the quiz and shows question 1.
+    // Called once, after construction and before the window is first shown.
+    void FormCreate();
+
+    // Stops every print at once, for a program that has to end now: a report not yet handed over
+    // whole is given up. Nothing is printed afterwards.
+    void StopPrinting();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void Edit1KeyDown(const QKeyEvent &event);
+    void Button2Click();
+    void Button1Click();
+    void Help1Click();
+    void Close1Click();
+
+    void ShowResultPhase();
+    void ShowCurrentQuestion();
+    void DescribeAnswerField();
+
+    void Leave();
+    void PrintFailed(const QString &message);
+    void PrintHandedOver(const QString &printer);
+    void PrintsDone();
+
+    const std::unique_ptr<Ui::TForm1> m_ui;
+    report::ResultReport m_report;
+    quiz::QuizState m_quiz;
+    window::KeyRepeats m_keyRepeats;
+    std::unique_ptr<printing::Printer> m_printer;
+    // Runs from the moment the pupil leaves, and anew from each report handed over since: the
+    // longest the program waits for the print system once the window has gone.
+    QTimer m_leavingLimit;
+    bool m_left = false;
+};
