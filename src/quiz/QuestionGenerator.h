@@ -11,9 +11,6 @@
 
 namespace quiz {
 
-// A quiz holds at most this many questions.
-inline constexpr int MaxQuestions = 100;
-
 // Relations are numbered 1 to RelationCount; the number picks both the words and the symbol.
 inline constexpr int RelationCount = 6;
 

@@ -17,6 +17,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A quiz holds at most this many questions.
+inline constexpr int MaxQuestions = 100;
+
 // True for a count a quiz can be opened with: 1 to MaxQuestions.
 bool IsValidQuestionCount(int count);
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "quiz/QuestionGenerator.h"
+#include "quiz/QuizState.h"
 
 #include <gtest/gtest.h>
 

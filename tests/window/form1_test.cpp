@@ -2,7 +2,7 @@
 #include "Form1Fixture.h"
 #include "support/ModalDialogs.h"
 #include "support/QtPrinters.h"
-#include "quiz/QuestionGenerator.h"
+#include "quiz/QuizState.h"
 #include "support/ScopedEnvironment.h"
 #include "window/Unit1.h"
 
