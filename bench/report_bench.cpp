@@ -21,6 +21,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 using report::PdfOf;
+using report::PrintDocument;
 using report::ResultReport;
 
 // The assessments of a quiz of `count` questions, every third answer wrong.
@@ -96,7 +97,7 @@ void PrintHundredQuestionReport(benchmark::State &state)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath(u"report.pdf"_s));
     for (auto _ : state)
-        report.PrintTo(printer);
+        PrintDocument(*control.document(), printer);
 }
 BENCHMARK(PrintHundredQuestionReport)->Unit(benchmark::kMillisecond);
 

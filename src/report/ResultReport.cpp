@@ -92,9 +92,4 @@ std::function<QByteArray(const printing::Paper &paper)> ResultReport::PdfDrawing
     return [copy](const printing::Paper &paper) { return PdfOf(*copy, paper, JobTitle); };
 }
 
-void ResultReport::PrintTo(QPagedPaintDevice &device) const
-{
-    PrintDocument(*m_document, device);
-}
-
 } // namespace report

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "report/PrintError.h"
-
 #include <QByteArray>
 #include <QLatin1StringView>
 #include <QTextBlockFormat>
@@ -11,7 +9,6 @@
 #include <functional>
 #include <string_view>
 
-class QPagedPaintDevice;
 class QTextDocument;
 
 namespace printing {
@@ -45,10 +42,6 @@ public:
     // on a paper (for printing::Printer). It copies the document now; the copy lives with the
     // function.
     std::function<QByteArray(const printing::Paper &paper)> PdfDrawing() const;
-
-    // Prints the whole report as one job on `device`, laid out for its printable area. Throws
-    // PrintError when printing cannot begin.
-    void PrintTo(QPagedPaintDevice &device) const;
 
 private:
     void AddBold();

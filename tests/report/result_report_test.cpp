@@ -3,6 +3,8 @@
 
 #include "AnswersNearStops.h"
 #include "report/ColumnGap.h"
+#include "report/DocumentPrinting.h"
+#include "report/PrintError.h"
 #include "support/QtPrinters.h"
 #include "quiz/QuizState.h"
 
@@ -29,6 +31,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 using report::ColumnGapPoints;
+using report::PrintDocument;
 using report::PrintError;
 using report::ResultReport;
 
@@ -333,7 +336,7 @@ TEST(ResultReport, PrintingThatCannotBeginFailsAndLeavesTheReportAsItIs)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath(u"no such folder/report.pdf"_s));
     try {
-        report.PrintTo(printer);
+        PrintDocument(document, printer);
         FAIL() << "printing began";
     } catch (const PrintError &error) {
         EXPECT_STREQ(error.what(), "Printer selected is not valid");
