@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Starts a program on the X server of $DISPLAY and prints, on one line, the milliseconds from the
-// exec to its first top-level window being mapped, and at that moment its peak resident memory
-// (KiB) and the number of shared libraries it has loaded. Then it stops the program.
+// Starts a program on the X server of $DISPLAY and prints, on its first line, the milliseconds
+// from the exec to its first top-level window being mapped and at that moment its peak resident
+// memory (KiB); then, one a line, the shared libraries it has loaded by then. Then it stops the
+// program.
 #include <X11/Xlib.h>
 
 #include <poll.h>
@@ -31,7 +32,7 @@ long PeakResidentKiB(pid_t pid)
 }
 
 // The shared libraries mapped into the process: the files named *.so or *.so.N... in its maps.
-long SharedLibraries(pid_t pid)
+std::set<std::string> SharedLibraries(pid_t pid)
 {
     std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
     std::set<std::string> libraries;
@@ -45,7 +46,7 @@ long SharedLibraries(pid_t pid)
         if (suffix != std::string::npos && (suffix + 3 == file.size() || file[suffix + 3] == '.'))
             libraries.insert(file);
     }
-    return static_cast<long>(libraries.size());
+    return libraries;
 }
 
 bool WaitForTopLevelMap(Display *display)
@@ -93,7 +94,7 @@ int main(int argc, char *argv[])
     const std::chrono::duration<double, std::milli> elapsed =
             std::chrono::steady_clock::now() - start;
     const long peak = PeakResidentKiB(pid);
-    const long libraries = SharedLibraries(pid);
+    const std::set<std::string> libraries = SharedLibraries(pid);
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     XCloseDisplay(display);
@@ -101,6 +102,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "%s mapped no window\n", argv[1]);
         return 1;
     }
-    std::printf("%.2f %ld %ld\n", elapsed.count(), peak, libraries);
+    std::printf("%.2f %ld\n", elapsed.count(), peak);
+    for (const std::string &library : libraries)
+        std::printf("%s\n", library.c_str());
     return 0;
 }
