@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/ApplicationIdentity.h"
 #include "app/CommandLine.h"
+#include "app/PlatformChoice.h"
 #include "app/TerminationSignals.h"
 #include "window/KeyRepeats.h"
 #include "window/Unit1.h"
@@ -15,6 +16,7 @@ int main(int argc, char *argv[])
     // --help, --version and a wrong command line are answered before anything needs a display.
     if (const auto exitStatus = app::AnswerCommandLine(argc, argv))
         return *exitStatus;
+    app::ChoosePlatform();
     QApplication application(argc, argv);
     // The application's title, the caption of its message boxes and error reports, is held as the
     // application name: window managers show it for the program, and, unlike Qt's display name,
