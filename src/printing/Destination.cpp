@@ -3,19 +3,14 @@
 
 #include "printing/CupsLibrary.h"
 #include "printing/PrintControl.h"
-#include "printing/PrintFailure.h"
-#include "printing/PrintMessages.h"
-#include "printing/Printer.h"
+#include "printing/PrintError.h"
 #include "printing/ServerConnection.h"
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <sstream>
-#include <strings.h>
 
 namespace printing {
 
@@ -27,41 +22,7 @@ constexpr Paper UnknownPaper{ 210, 297, 0, 0, 0, 0 };
 void ThrowIfCutShort(const ServerConnection &connection)
 {
     if (connection.WasCutShort())
-        throw PrintFailure(UnreachablePrinterMessage(Printer::AnswerLimit));
-}
-
-std::string Environment(const char *name)
-{
-    const char *value = std::getenv(name);
-    return value ? std::string(value) : std::string();
-}
-
-// Whether an lpoptions file has a "Default" line, which names the default destination.
-bool NamesADefault(const std::string &lpoptions)
-{
-    std::ifstream file(lpoptions);
-    std::string line;
-    while (std::getline(file, line)) {
-        std::istringstream words(line);
-        std::string keyword;
-        std::string name;
-        if (words >> keyword >> name && strcasecmp(keyword.c_str(), "Default") == 0)
-            return true;
-    }
-    return false;
-}
-
-// Whether the pupil's settings name a default destination, where libcups looks for one.
-bool DefaultIsNamed()
-{
-    const std::string printer = Environment("PRINTER");
-    if (!Environment("LPDEST").empty() || (!printer.empty() && printer != "lp"))
-        return true;
-    const std::string home = Environment("HOME");
-    const std::string serverRoot = Environment("CUPS_SERVERROOT");
-    return (!home.empty() && NamesADefault(home + "/.cups/lpoptions"))
-            || NamesADefault((serverRoot.empty() ? std::string("/etc/cups") : serverRoot)
-                             + "/lpoptions");
+        throw connection.Unreachable();
 }
 
 struct DestinationInfo
@@ -161,8 +122,15 @@ Destination FindDefaultDestination(const ServerConnection &connection)
             cups.cupsGetNamedDest(http, nullptr, nullptr), freeDest);
     ThrowIfCutShort(connection);
     if (!dest) {
-        throw PrintFailure(
-                std::string(DefaultIsNamed() ? InvalidPrinterMessage : NoDefaultPrinterMessage));
+        // No answer at all (libcups may still tell "not found").
+        if (cups.httpGetStatus(http) == HTTP_STATUS_ERROR
+            || cups.cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)
+            throw connection.Unreachable();
+        // A default that the environment or the scheduler names (cupsGetDefault2 asks libcups
+        // which), and yet none found: the pupil's settings name one that does not exist.
+        const bool named = cups.cupsGetDefault2(http) != nullptr;
+        ThrowIfCutShort(connection);
+        throw PrintError(named ? Failure::InvalidPrinter : Failure::NoDefaultPrinter);
     }
     connection.Control().Answered();
 

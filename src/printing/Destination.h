@@ -24,9 +24,10 @@ struct Destination
     Paper Media;
 };
 
-// The default destination, as `lp` finds it: LPDEST or PRINTER, the pupil's lpoptions, the
-// system's lpoptions, or the scheduler's own default (with the instance the name gives). Throws
-// PrintFailure: no default printer, a default that does not exist ("not valid"), or no answer.
+// The default destination, as libcups finds it for `lp`: LPDEST or PRINTER, the pupil's
+// lpoptions, the system's lpoptions, or the scheduler's own default (with the instance the name
+// gives). Throws PrintError: no default printer, a default that does not exist ("not valid"), or
+// a print system out of reach.
 Destination FindDefaultDestination(const ServerConnection &connection);
 
 } // namespace printing

@@ -4,14 +4,9 @@
 #include "printing/CupsLibrary.h"
 #include "printing/Destination.h"
 #include "printing/PrintControl.h"
-#include "printing/PrintFailure.h"
-#include "printing/PrintMessages.h"
-#include "printing/Printer.h"
+#include "printing/PrintError.h"
 #include "printing/ServerConnection.h"
 
-#include <QByteArray>
-
-#include <array>
 #include <cerrno>
 #include <memory>
 #include <string_view>
@@ -49,12 +44,19 @@ public:
 
         const Ipp response(m_cups.cupsGetResponse(m_http, m_destination.Resource.c_str()),
                            m_cups.ippDelete);
-        // Without a response, libcups leaves the last error as it was (a success here) unless the
-        // scheduler refused the request in HTTP.
+        if (m_connection.WasCutShort())
+            throw m_connection.Unreachable();
+        // No answer to the whole request: libcups's last error may be an earlier call's. The
+        // scheduler may have refused it in HTTP; or the job may be there.
+        if (!response) {
+            const http_status_t status = m_cups.httpGetStatus(m_http);
+            if (status >= HTTP_STATUS_BAD_REQUEST)
+                ThrowRefused(m_cups.httpStatus(status));
+            throw PrintError(Failure::LostOnceSent);
+        }
+        // The answer's own status and message, which libcups has just taken from it.
         if (m_cups.cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
             ThrowRefused(m_cups.cupsLastErrorString());
-        if (!response || m_connection.WasCutShort())
-            ThrowUnanswered();
         SubmittedJob job;
         job.Id = IntegerOf(response.get(), "job-id");
         job.Subscription = IntegerOf(response.get(), "notify-subscription-id");
@@ -83,14 +85,12 @@ private:
         for (const ipp_tag_t group : { IPP_TAG_OPERATION, IPP_TAG_JOB, IPP_TAG_SUBSCRIPTION })
             m_cups.cupsEncodeOptions2(request, static_cast<int>(options.size()), options.data(),
                                       group);
-        // A subscription of its own to the changes of state of the job and of its printer, read
-        // by asking for them.
+        // A subscription of its own to the changes of the job's state, read by asking for them.
         m_cups.ippAddSeparator(request);
         m_cups.ippAddString(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-pull-method",
                             nullptr, "ippget");
-        const std::array<const char *, 2> events{ "job-state-changed", "printer-state-changed" };
-        m_cups.ippAddStrings(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-events",
-                             static_cast<int>(events.size()), nullptr, events.data());
+        m_cups.ippAddString(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-events",
+                            nullptr, "job-state-changed");
         return request;
     }
 
@@ -105,11 +105,11 @@ private:
             m_cups.httpSetField(m_http, HTTP_FIELD_AUTHORIZATION, authorization);
         m_cups.httpSetLength(m_http, m_cups.ippLength(request) + documentSize);
         if (m_cups.httpPost(m_http, m_destination.Resource.c_str()) != 0)
-            ThrowUnanswered();
+            ThrowLost();
         ipp_state_t state = IPP_STATE_IDLE;
         while ((state = m_cups.ippWrite(m_http, request)) != IPP_STATE_DATA) {
             if (state == IPP_STATE_ERROR)
-                ThrowUnanswered();
+                ThrowLost();
         }
     }
 
@@ -120,7 +120,7 @@ private:
     {
         while (!m_cups.httpWait(m_http, ServerConnection::PollMilliseconds)) {
             if (m_cups.httpGetFd(m_http) < 0 || !m_connection.KeepWaiting())
-                ThrowUnanswered();
+                ThrowLost();
         }
         const http_status_t status = m_cups.httpUpdate(m_http);
         if (status != HTTP_STATUS_CONTINUE)
@@ -140,7 +140,7 @@ private:
             m_connection.Control().Answered();
         }
         if (m_cups.httpFlushWrite(m_http) < 0)
-            ThrowUnanswered();
+            ThrowLost();
     }
 
     // Sends the last byte at once, or not at all: only once the connection can take it without
@@ -153,11 +153,12 @@ private:
             if (ready > 0)
                 break;
             if ((ready < 0 && errno != EINTR) || !m_connection.KeepWaiting())
-                ThrowUnanswered();
+                ThrowLost();
         }
         PrintControl &control = m_connection.Control();
+        // The Printer has given up, and told the pupil so.
         if (!control.BeginLastByte())
-            ThrowUnanswered();
+            throw PrintError(Failure::Unanswered, {}, {}, control.AnswerLimit());
         const http_status_t status = m_cups.cupsWriteRequestData(m_http, &last, 1);
         control.LastByteSent();
         // The scheduler may have answered at once, which libcups then reads.
@@ -171,22 +172,25 @@ private:
         return attribute ? m_cups.ippGetInteger(attribute, 0) : 0;
     }
 
-    // No answer to a request, or the connection lost.
-    [[noreturn]] static void ThrowUnanswered()
+    // The connection failed before the request was whole (or a wait was cut short: the Printer
+    // stopped the print, and tells why itself).
+    [[noreturn]] void ThrowLost() const
     {
-        throw PrintFailure(UnreachablePrinterMessage(Printer::AnswerLimit));
+        if (m_connection.WasCutShort())
+            throw m_connection.Unreachable();
+        throw PrintError(Failure::ConnectionLost);
     }
 
     [[noreturn]] void ThrowRefused(const char *reason) const
     {
-        throw PrintFailure(RefusedJobMessage(m_destination.Name, reason ? reason : ""));
+        throw PrintError(Failure::Refused, m_destination.Name, reason ? reason : "");
     }
 
     // An HTTP status other than the one expected: a refusal, unless the connection failed.
     [[noreturn]] void ThrowFor(http_status_t status) const
     {
         if (status == HTTP_STATUS_ERROR || m_connection.WasCutShort())
-            ThrowUnanswered();
+            ThrowLost();
         ThrowRefused(m_cups.httpStatus(status));
     }
 
@@ -199,14 +203,13 @@ private:
 } // namespace
 
 SubmittedJob SubmitJob(ServerConnection &connection, const Destination &destination,
-                       const std::string &title, const QByteArray &pdf)
+                       const std::string &title, const std::string &pdf)
 {
-    if (pdf.isEmpty())
-        throw PrintFailure(std::string(InvalidPrinterMessage));
+    if (pdf.empty())
+        throw PrintError(Failure::Other, {}, "the document to print is empty");
     if (!connection.Reconnect())
-        throw PrintFailure(UnreachablePrinterMessage(Printer::AnswerLimit));
-    return Submission(connection, destination)
-            .Submit(title, { pdf.constData(), static_cast<std::size_t>(pdf.size()) });
+        throw PrintError(Failure::ConnectionLost);
+    return Submission(connection, destination).Submit(title, pdf);
 }
 
 } // namespace printing

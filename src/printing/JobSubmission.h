@@ -3,8 +3,6 @@
 
 #include <string>
 
-class QByteArray;
-
 namespace printing {
 
 class ServerConnection;
@@ -21,8 +19,8 @@ struct SubmittedJob
 // destination's options as `lp` adds them and a subscription to the job's events. The scheduler
 // creates a job only once it has the whole request, and the request's last byte goes only if the
 // connection's control still allows it: a print that is given up leaves no job behind. The body
-// goes only once the scheduler has asked for it ("100 Continue"). Throws PrintFailure.
+// goes only once the scheduler has asked for it ("100 Continue"). Throws PrintError.
 SubmittedJob SubmitJob(ServerConnection &connection, const Destination &destination,
-                       const std::string &title, const QByteArray &pdf);
+                       const std::string &title, const std::string &pdf);
 
 } // namespace printing

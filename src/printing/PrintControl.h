@@ -1,28 +1,50 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QByteArray>
+#include "printing/Paper.h"
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <vector>
+
+class QObject;
 
 namespace printing {
 
 // What the Printer and the worker thread of one print share; each holds it for as long as it
-// needs it, so neither ever waits for the other to let go.
+// needs it, so neither ever waits for the other to let go. Everything in it goes from one thread
+// to the other through its own atomics and mutex (see docs/printing.md).
 //
-// It settles three things between them: who decides how the hand-over ended (the worker, with
-// the print system's answer, or the Printer, when the print system has been silent too long:
-// whichever comes first), whether the last byte of the job's request may still go (never once the
-// Printer has given up, so that the scheduler, which creates a job only once its request is
-// whole, never gets one the pupil was told had failed), and when the worker must stop waiting.
+// It settles who decides how the hand-over ended (the worker, with the print system's answer, or
+// the Printer, when the print system has been silent too long: whichever comes first), whether
+// the request's last byte may still go (never once the Printer has given up, so that the
+// scheduler, which creates a job only once it has the request whole, never gets one the pupil was
+// told had failed), and when the worker must stop waiting. It carries the document to the worker,
+// and what the worker tells back.
 class PrintControl
 {
 public:
     using Clock = std::chrono::steady_clock;
+
+    // What the worker tells the Printer.
+    struct Report
+    {
+        enum class Kind {
+            PaperKnown, // the destination's paper is known: the document can be drawn on it
+            HandedOver, // the job `JobId` was handed over whole to the printer `Text`
+            Failed, // the print failed before its hand-over (the worker decided it): `Text` why
+            JobFailed, // the job failed after its hand-over: `Text` says why
+            Finished, // the worker has ended: it tells nothing more
+        };
+        Kind What;
+        Paper Media;
+        std::string Text;
+        int JobId = 0;
+    };
 
     // How the Printer's attempt to give up on a silent print system came out.
     enum class GiveUp {
@@ -31,7 +53,11 @@ public:
         InFlight, // the request's last byte is on its way: ask again in a moment
     };
 
-    PrintControl();
+    // The worker's reports go to `printer`, whose Deliver method (invokable) takes them, on its
+    // own thread; `answerLimit` is the longest the print system may be silent.
+    PrintControl(QObject *printer, std::chrono::seconds answerLimit);
+
+    std::chrono::seconds AnswerLimit() const { return m_answerLimit; }
 
     // The print system answered (or the Printer had nothing to ask of it until now).
     void Answered();
@@ -49,32 +75,37 @@ public:
     // Printer: ends the hand-over because the print system has been silent too long.
     GiveUp GiveUpWaiting();
 
-    // Printer: the print is abandoned (the hand-over, if still under way, ends), and the worker
-    // stops waiting for anything: the print system, the document, a pause.
+    // Printer: the print is abandoned (the hand-over, if still under way, ends): the worker stops
+    // waiting for anything (the print system, the document, a pause), and tells nothing more.
     void Stop();
     bool StopRequested() const;
-    // The same request as an int that libcups reads while it connects (httpConnect2's `cancel`).
-    int *CancelFlag();
 
     // Printer: the document to hand over, drawn for the destination's paper.
-    void SetDocument(const QByteArray &pdf);
+    void SetDocument(std::string pdf);
     // Worker: waits for the document; none when stopped first.
-    std::optional<QByteArray> WaitForDocument();
+    std::optional<std::string> WaitForDocument();
 
     // Worker: waits `interval`, or less when stopped; false then.
     bool Pause(Clock::duration interval);
 
+    // Worker: tells the Printer, unless it stopped the print.
+    void Tell(Report report);
+    // Printer: what the worker told since the last call.
+    std::vector<Report> TakeReports();
+
 private:
     enum class Phase { Open, SendingLastByte, LastByteSent, Ended };
 
+    const std::chrono::seconds m_answerLimit;
     std::atomic<Phase> m_phase{ Phase::Open };
     std::atomic<Clock::rep> m_lastAnswer;
-    // Written through std::atomic_ref, read by libcups as a plain int.
-    alignas(std::atomic_ref<int>::required_alignment) mutable int m_cancel = 0;
+    std::atomic<bool> m_stop{ false };
 
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::optional<QByteArray> m_document;
+    QObject *m_printer; // null once stopped
+    std::optional<std::string> m_document;
+    std::vector<Report> m_reports;
 };
 
 } // namespace printing

@@ -5,22 +5,23 @@
 
 #include <chrono>
 #include <optional>
+#include <string>
 
 namespace printing {
 
 struct CupsLibrary;
 class PrintControl;
+class PrintError;
 
 // A connection to the print system the client settings name (the CUPS scheduler), for the
-// exchanges of one print on its worker thread. Every wait of libcups's on it, and its connects,
-// end within a moment of the control's stop request, and of the exchange limit when one is set.
+// exchanges of one print on its worker thread. Every wait of libcups's on it ends within a moment
+// of the control's stop request, and of the exchange limit when one is set.
 class ServerConnection
 {
 public:
     using Clock = std::chrono::steady_clock;
 
-    // Connects, within Printer::AnswerLimit. Throws PrintFailure: unreachable when the connect
-    // ran out of time, no default printer when nothing listens where the print system should be.
+    // Connects, within the control's answer limit. Throws PrintError (Unreachable).
     ServerConnection(const CupsLibrary &cups, PrintControl &control);
     ~ServerConnection();
     ServerConnection(const ServerConnection &) = delete;
@@ -29,6 +30,9 @@ public:
     const CupsLibrary &Cups() const { return m_cups; }
     PrintControl &Control() const { return m_control; }
     http_t *Http() const { return m_http; }
+
+    // Why nothing came of an exchange with no answer: the print system could not be reached.
+    PrintError Unreachable() const;
 
     // Connects afresh to the same address (no new host-name lookup); false when it cannot.
     bool Reconnect();
@@ -50,6 +54,8 @@ public:
 private:
     const CupsLibrary &m_cups;
     PrintControl &m_control;
+    // The print server named in the settings, or empty for this machine's own print system.
+    std::string m_namedServer;
     http_t *m_http = nullptr;
     std::optional<Clock::time_point> m_deadline;
     bool m_cutShort = false;
