@@ -6,46 +6,6 @@
 
 namespace printing {
 
-PrintControl::PrintControl(QObject *printer, std::chrono::seconds answerLimit)
-    : m_answerLimit(answerLimit),
-      m_lastAnswer(Clock::now().time_since_epoch().count()),
-      m_printer(printer)
-{
-}
-
-void PrintControl::Answered()
-{
-    m_lastAnswer.store(Clock::now().time_since_epoch().count());
-}
-
-PrintControl::Clock::time_point PrintControl::LastAnswer() const
-{
-    return Clock::time_point(Clock::duration(m_lastAnswer.load()));
-}
-
-bool PrintControl::BeginLastByte()
-{
-    Phase open = Phase::Open;
-    return m_phase.compare_exchange_strong(open, Phase::SendingLastByte);
-}
-
-void PrintControl::LastByteSent()
-{
-    Phase sending = Phase::SendingLastByte;
-    m_phase.compare_exchange_strong(sending, Phase::LastByteSent);
-    Answered();
-}
-
-bool PrintControl::End()
-{
-    return m_phase.exchange(Phase::Ended) != Phase::Ended;
-}
-
-bool PrintControl::HasEnded() const
-{
-    return m_phase.load() == Phase::Ended;
-}
-
 PrintControl::GiveUp PrintControl::GiveUpWaiting()
 {
     Phase phase = m_phase.load();
@@ -73,11 +33,6 @@ void PrintControl::Stop()
         m_reports.clear();
     }
     m_changed.notify_all();
-}
-
-bool PrintControl::StopRequested() const
-{
-    return m_stop.load();
 }
 
 void PrintControl::SetDocument(std::string pdf)

@@ -15,16 +15,9 @@ class QObject;
 
 namespace printing {
 
-// What the Printer and the worker thread of one print share; each holds it for as long as it
-// needs it, so neither ever waits for the other to let go. Everything in it goes from one thread
-// to the other through its own atomics and mutex (see docs/printing.md).
-//
-// It settles who decides how the hand-over ended (the worker, with the print system's answer, or
-// the Printer, when the print system has been silent too long: whichever comes first), whether
-// the request's last byte may still go (never once the Printer has given up, so that the
-// scheduler, which creates a job only once it has the request whole, never gets one the pupil was
-// told had failed), and when the worker must stop waiting. It carries the document to the worker,
-// and what the worker tells back.
+// What the Printer and the worker thread of one print share, each as long as it needs it: who
+// decides how the hand-over ended, the last-byte gate, the stop, the document and the worker's
+// reports, each crossing threads through its atomics and mutex only (see docs/printing.md).
 class PrintControl
 {
 public:
@@ -46,39 +39,50 @@ public:
         int JobId = 0;
     };
 
-    // How the Printer's attempt to give up on a silent print system came out.
-    enum class GiveUp {
-        Decided, // the print failed, and the worker stops
-        Settled, // the worker had already decided
-        InFlight, // the request's last byte is on its way: ask again in a moment
-    };
+    // How the Printer's attempt to give up on a silent print system came out: the print failed
+    // and the worker stops; the worker had decided already; the last byte is on its way.
+    enum class GiveUp { Decided, Settled, InFlight };
 
-    // The worker's reports go to `printer`, whose Deliver method (invokable) takes them, on its
-    // own thread; `answerLimit` is the longest the print system may be silent.
-    PrintControl(QObject *printer, std::chrono::seconds answerLimit);
+    // The worker's reports go to `printer`'s invokable Deliver, on its own thread.
+    PrintControl(QObject *printer, std::chrono::seconds answerLimit)
+        : m_answerLimit(answerLimit), m_printer(printer)
+    {
+    }
 
     std::chrono::seconds AnswerLimit() const { return m_answerLimit; }
 
     // The print system answered (or the Printer had nothing to ask of it until now).
-    void Answered();
-    Clock::time_point LastAnswer() const;
+    void Answered() { m_lastAnswer = Clock::now().time_since_epoch().count(); }
+    Clock::time_point LastAnswer() const
+    {
+        return Clock::time_point(Clock::duration(m_lastAnswer));
+    }
 
     // Worker: asks to send the request's last byte; false once the hand-over has ended.
-    bool BeginLastByte();
+    bool BeginLastByte()
+    {
+        Phase open = Phase::Open;
+        return m_phase.compare_exchange_strong(open, Phase::SendingLastByte);
+    }
     // Worker: the last byte has been written.
-    void LastByteSent();
+    void LastByteSent()
+    {
+        Phase sending = Phase::SendingLastByte;
+        m_phase.compare_exchange_strong(sending, Phase::LastByteSent);
+        Answered();
+    }
 
     // Ends the hand-over; true for the one call (of either side) that decided how it ended.
-    bool End();
-    bool HasEnded() const;
+    bool End() { return m_phase.exchange(Phase::Ended) != Phase::Ended; }
+    bool HasEnded() const { return m_phase == Phase::Ended; }
 
     // Printer: ends the hand-over because the print system has been silent too long.
     GiveUp GiveUpWaiting();
 
-    // Printer: the print is abandoned (the hand-over, if still under way, ends): the worker stops
-    // waiting for anything (the print system, the document, a pause), and tells nothing more.
+    // Printer: the print is abandoned (the hand-over, if under way, ends): the worker stops
+    // waiting (for the print system, the document, a pause), and tells nothing more.
     void Stop();
-    bool StopRequested() const;
+    bool StopRequested() const { return m_stop; }
 
     // Printer: the document to hand over, drawn for the destination's paper.
     void SetDocument(std::string pdf);
@@ -98,7 +102,7 @@ private:
 
     const std::chrono::seconds m_answerLimit;
     std::atomic<Phase> m_phase{ Phase::Open };
-    std::atomic<Clock::rep> m_lastAnswer;
+    std::atomic<Clock::rep> m_lastAnswer{ Clock::now().time_since_epoch().count() };
     std::atomic<bool> m_stop{ false };
 
     std::mutex m_mutex;

@@ -2,11 +2,8 @@
 #include "printing/Printer.h"
 
 #include "printing/CupsLibrary.h"
-#include "printing/Destination.h"
-#include "printing/JobFollowing.h"
-#include "printing/JobSubmission.h"
+#include "printing/Job.h"
 #include "printing/PrintControl.h"
-#include "printing/ServerConnection.h"
 
 #include <QPointer>
 
@@ -22,10 +19,8 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using Report = PrintControl::Report;
 
-// How long the last byte of a request may take to leave (it goes at once, the connection having
-// room for it) before the Printer gives up on the print system all the same.
-constexpr Clock::duration LastByteGrace = 500ms;
-// How often the Printer looks again while that byte is on its way.
+// How often the Printer looks again while a request's last byte is on its way (it goes at once:
+// the connection has room for it).
 constexpr std::chrono::milliseconds LastByteRecheck = 10ms;
 
 // The print system may ask who the pupil is; there is nobody to ask on a worker thread (libcups
@@ -35,9 +30,14 @@ const char *NoPassword(const char *, http_t *, const char *, const char *, void 
     return nullptr;
 }
 
-// The worker thread of one print, which owns what it uses and is never joined: it finds the
-// default destination, waits for the document, hands it over as a job named `title`, then
-// follows the job. What it finds it tells through `control`.
+// A failure that is none of the print system's, as the pupil reads it.
+std::string Other(const std::string &what)
+{
+    return PrintError(Failure::Other, {}, what).what();
+}
+
+// The worker thread of one print, never joined: finds the destination, waits for the document,
+// hands it over as a job named `title`, follows the job, and tells all through `control`.
 void Work(const std::shared_ptr<PrintControl> &control, const std::string &title)
 {
     const auto fail = [&control](const std::string &message) {
@@ -60,22 +60,17 @@ void Work(const std::shared_ptr<PrintControl> &control, const std::string &title
             return;
         control->Tell({ Report::Kind::HandedOver, {}, destination.Name, job.Id });
         if (const std::optional<std::string> reason = FollowJob(connection, destination, job)) {
-            control->Tell({ Report::Kind::JobFailed, {},
+            control->Tell({ Report::Kind::JobFailed,
+                            {},
                             PrintError(Failure::JobFailed, destination.Name, *reason).what() });
         }
     } catch (const PrintError &error) {
         fail(error.what());
     } catch (const std::bad_alloc &) {
-        fail(PrintError(Failure::Other, {}, "the computer ran out of memory").what());
+        fail(Other("the computer ran out of memory"));
     } catch (const std::exception &error) {
-        fail(PrintError(Failure::Other, {}, error.what()).what());
+        fail(Other(error.what()));
     }
-}
-
-void RunPrint(const std::shared_ptr<PrintControl> &control, const std::string &title)
-{
-    Work(control, title);
-    control->Tell({ Report::Kind::Finished, {}, {}, 0 });
 }
 
 QString Text(const std::string &text)
@@ -88,9 +83,6 @@ QString Text(const std::string &text)
 Printer::Printer(QObject *parent, std::chrono::seconds answerLimit)
     : QObject(parent), m_answerLimit(answerLimit)
 {
-    // From the event loop, so that nothing is told before Print returns. A start asked for while
-    // a print is under way does nothing.
-    connect(this, &Printer::StartRequested, this, &Printer::StartNext, Qt::QueuedConnection);
     m_watchdog.setSingleShot(true);
     // A coarse timer may fire late by a twentieth of its interval.
     m_watchdog.setTimerType(Qt::PreciseTimer);
@@ -104,9 +96,10 @@ Printer::~Printer()
 
 void Printer::Print(const QString &title, DrawPdf draw)
 {
-    m_queue.push_back({ title, std::move(draw) });
+    m_queue.push_back({ title, std::move(draw), nullptr });
+    // From the event loop, so that nothing is told before Print returns.
     if (!m_current)
-        Q_EMIT StartRequested(QPrivateSignal());
+        QMetaObject::invokeMethod(this, &Printer::StartNext, Qt::QueuedConnection);
 }
 
 bool Printer::IsHandingOver() const
@@ -174,14 +167,16 @@ void Printer::StartNext()
         return started->StopRequested();
     });
     m_started.push_back(control);
-    m_current = Current{ std::move(m_queue.front()), control };
+    m_current = std::move(m_queue.front());
+    m_current->Control = control;
     m_queue.pop_front();
     try {
-        std::thread(RunPrint, control, m_current->Asked.Title.toStdString()).detach();
+        std::thread([control, title = m_current->Title.toStdString()] {
+            Work(control, title);
+            control->Tell({ Report::Kind::Finished, {}, {}, 0 });
+        }).detach();
     } catch (const std::exception &error) {
-        FailCurrent(Text(PrintError(Failure::Other, {},
-                                    std::string("the print could not be started: ") + error.what())
-                                 .what()));
+        FailCurrent(Text(Other(std::string("the print could not be started: ") + error.what())));
         return;
     }
     WatchSilence();
@@ -191,12 +186,12 @@ void Printer::DrawFor(const Paper &paper)
 {
     QByteArray pdf;
     try {
-        pdf = m_current->Asked.Draw(paper);
+        pdf = m_current->Draw(paper);
     } catch (const std::exception &error) {
         FailCurrent(QString::fromUtf8(error.what()));
         return;
     } catch (...) {
-        FailCurrent(Text(PrintError(Failure::Other, {}, "the report could not be drawn").what()));
+        FailCurrent(Text(Other("the report could not be drawn")));
         return;
     }
     // A copy of its own for the worker: nothing of Qt's is shared between the threads.
@@ -228,14 +223,8 @@ void Printer::CheckSilence()
         // The worker's word is on its way.
         return;
     case PrintControl::GiveUp::InFlight:
-        if (Clock::now() < due + LastByteGrace) {
-            m_watchdog.start(LastByteRecheck);
-            return;
-        }
-        if (!control.End())
-            return;
-        control.Stop();
-        break;
+        m_watchdog.start(LastByteRecheck);
+        return;
     }
     const QString message = Text(PrintError(Failure::Unanswered, {}, {}, m_answerLimit).what());
     Conclude([this, message] { Q_EMIT Failed(message); });
@@ -256,7 +245,7 @@ void Printer::Conclude(const std::function<void()> &announce)
     m_current.reset();
     m_watchdog.stop();
     if (!m_queue.empty())
-        Q_EMIT StartRequested(QPrivateSignal());
+        QMetaObject::invokeMethod(this, &Printer::StartNext, Qt::QueuedConnection);
     // A receiver of the announcement may destroy this object.
     const QPointer<Printer> alive(this);
     announce();

@@ -6,10 +6,8 @@
 
 #include <QByteArray>
 #include <QObject>
-#include <QString>
 #include <QTimer>
 
-#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -20,16 +18,11 @@ namespace printing {
 
 class PrintControl;
 
-// Prints documents on the system's default destination (CUPS) as `lp` would: the destination
-// found and its saved options (lpoptions) applied the same way, and the document drawn for the
-// paper those options choose. Each print is handed over as one request that the scheduler turns
-// into a job only once it has it whole, then followed until the job ends.
-//
-// Prints run one after the other, in the order they are asked for. Nothing on this object's
-// thread ever waits for the print system or for a worker thread: every exchange runs on a thread
-// of its own, and a watchdog here gives up a print that the print system leaves unanswered for
-// the answer limit while its job is handed over: the one rule of how long a print may take. The
-// design is in docs/printing.md.
+// Prints documents on the system's default destination (CUPS) as `lp` would, with its saved
+// options (lpoptions), drawn for the paper they choose: each as one request, which becomes a job
+// only once whole, then followed until the job ends; one after the other, in the order asked for.
+// Nothing here waits for the print system or a worker thread; a print that the print system leaves
+// unanswered for the answer limit is given up. See docs/printing.md.
 class Printer : public QObject
 {
     Q_OBJECT
@@ -40,8 +33,7 @@ public:
     using DrawPdf = std::function<QByteArray(const Paper &paper)>;
 
     explicit Printer(QObject *parent = nullptr, std::chrono::seconds answerLimit = AnswerLimit);
-    // Stops every print (see Stop).
-    ~Printer() override;
+    ~Printer() override; // stops every print
 
     // Queues one print: a job titled `title` whose document `draw` gives.
     void Print(const QString &title, DrawPdf draw);
@@ -62,19 +54,12 @@ Q_SIGNALS:
     // Nothing is queued or being handed over any more.
     void Idle();
 
-    // Only this object's own: the start of the next print, from its event loop.
-    void StartRequested(QPrivateSignal);
-
 private:
     struct Request
     {
         QString Title;
         DrawPdf Draw;
-    };
-    struct Current
-    {
-        Request Asked;
-        std::shared_ptr<PrintControl> Control;
+        std::shared_ptr<PrintControl> Control; // once started
     };
 
     // What the workers told (PrintControl::Tell).
@@ -88,7 +73,7 @@ private:
 
     const std::chrono::seconds m_answerLimit;
     std::deque<Request> m_queue;
-    std::optional<Current> m_current;
+    std::optional<Request> m_current;
     // Every print started whose worker may still tell something, to hear from and to stop with
     // this object.
     std::vector<std::shared_ptr<PrintControl>> m_started;
