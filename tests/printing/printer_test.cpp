@@ -378,8 +378,7 @@ const FaultCase FaultCases[] = {
       0 },
     { Fault::FailingDevice, "FailingDevice", DeviceFailure, 1 },
     { Fault::AbortingDevice, "AbortingDevice",
-      "The printer \"quiz-test\" could not print the report: The printer is not responding.",
-      1 },
+      "The printer \"quiz-test\" could not print the report: The printer is not responding.", 1 },
     { Fault::PausedQueue, "PausedQueue", {}, 1 },
     { Fault::PrinterStoppedOnAnError, "PrinterStoppedOnAnError", {}, 1 },
     { Fault::HostGone, "HostGone", Unanswered, 0 },
@@ -434,10 +433,10 @@ protected:
         case Fault::PrinterStoppedOnAnError:
             // The scheduler's IPP backend, sent to a queue that does not exist, stops the
             // printer with an error, and the job waits.
-            RunCupsProgram(u"/usr/sbin/lpadmin"_s,
-                           { u"-p"_s, TestQueue, u"-v"_s,
-                             u"ipp://127.0.0.1:%1/printers/no-such-queue"_s.arg(
-                                     SchedulerTcpPort()) });
+            RunCupsProgram(
+                    u"/usr/sbin/lpadmin"_s,
+                    { u"-p"_s, TestQueue, u"-v"_s,
+                      u"ipp://127.0.0.1:%1/printers/no-such-queue"_s.arg(SchedulerTcpPort()) });
             break;
         case Fault::HostGone:
             UseServer(TcpServer::Kind::Gone);
@@ -724,7 +723,8 @@ TEST_F(GivenUpPrint, NeverSendsItsLastByte)
 {
     WriteShortReport();
     const int lastId = LastJobId();
-    TcpRelay relay(SchedulerTcpPort(), TcpRelay::AtPrintJob::StallRequest, std::size_t{ 64 } * 1024);
+    TcpRelay relay(SchedulerTcpPort(), TcpRelay::AtPrintJob::StallRequest,
+                   std::size_t{ 64 } * 1024);
     const ScopedEnvironment throughRelay("CUPS_SERVER",
                                          "127.0.0.1:" + QByteArray::number(relay.Port()));
     Printer given(nullptr, 3s);

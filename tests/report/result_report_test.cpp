@@ -30,9 +30,9 @@
 namespace {
 
 using namespace Qt::StringLiterals;
+using printing::PrintError;
 using report::ColumnGapPoints;
 using report::PrintDocument;
-using printing::PrintError;
 using report::ResultReport;
 
 // Tab stops are lengths in layout pixels. The offscreen platform lays out at 96 dpi, where a

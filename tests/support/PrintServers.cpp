@@ -139,9 +139,8 @@ TcpServer::TcpServer(Kind kind) : m_listener(::socket(AF_INET, SOCK_STREAM | SOC
         break;
     case Kind::Closing:
         m_thread = std::thread([this] {
-            for (int connection; (connection = ::accept4(m_listener, nullptr, nullptr,
-                                                         SOCK_CLOEXEC))
-                 >= 0;)
+            for (int connection;
+                 (connection = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;)
                 ::close(connection);
         });
         break;

@@ -62,7 +62,7 @@ int Run(const std::string &kind, const std::string &mode)
     if (kind == "held-up-scheduler") {
         const HeldUpScheduler heldUp;
         std::cout << "held" << std::endl;
-        WaitForEndOfInput([] { });
+        WaitForEndOfInput([] {});
     } else if (kind == "silent") {
         const SilentServer server;
         std::cout << server.Path().toStdString() << std::endl;
@@ -86,7 +86,7 @@ int Run(const std::string &kind, const std::string &mode)
     } else if (kind == "relay" && relays.contains(mode)) {
         const TcpRelay relay(SchedulerTcpPort(), relays.at(mode));
         std::cout << "127.0.0.1:" << relay.Port() << std::endl;
-        WaitForEndOfInput([] { });
+        WaitForEndOfInput([] {});
     } else {
         std::cerr << "usage: print-server-fault held-up-scheduler | silent | refusing | closing | "
                      "gone | dropping-the-first-connection | relay swallow | relay "
