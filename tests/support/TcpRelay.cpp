@@ -74,6 +74,7 @@ struct TcpRelay::Link
     std::size_t Passing = 0; // what remains to pass on of the current request
     bool Holding = false; // a Print-Job request has come
     std::size_t HeldPassed = 0; // how much of it went on (StallRequest)
+    std::string HeldBack; // what was read of it beyond that, to go on once released
     std::size_t HeldLeft = 0; // how much of it is still to come (DropOnceWhole)
 
     ~Link()
@@ -137,8 +138,10 @@ void TcpRelay::Run()
                         && link.HeldLeft > 0;
             }
             if (m_mode == AtPrintJob::StallRequest) {
-                data.resize(std::min(data.size(), m_heldAfter - link.HeldPassed));
-                link.HeldPassed += data.size();
+                const std::size_t now = std::min(data.size(), m_heldAfter - link.HeldPassed);
+                link.HeldBack += data.substr(now);
+                data.resize(now);
+                link.HeldPassed += now;
             }
             return WriteAll(link.Server, data);
         }
@@ -194,6 +197,11 @@ void TcpRelay::Run()
             char why = 0;
             if (::read(m_wakeUp[0], &why, 1) != 1 || why == Stop)
                 return;
+            // Released: what was held back goes on first.
+            for (const auto &link : links) {
+                WriteAll(link->Server, link->HeldBack);
+                link->HeldBack.clear();
+            }
             continue;
         }
         if (watched[1].revents & POLLIN) {
