@@ -190,7 +190,7 @@ TEST_F(Form1PrintingTest, LeavingWithTwoReportsWaitsAsLongAsThePrintSystemAnswer
     QObject::connect(printer, &printing::Printer::HandedOver, &form, [&] {
         if (++handedOver == 1) {
             heldUp.emplace();
-            QTimer::singleShot(HeldFor, &form, [&] { heldUp.reset(); });
+            QTimer::singleShot(HeldFor, Qt::PreciseTimer, &form, [&] { heldUp.reset(); });
         }
     });
     QElapsedTimer sinceLeaving;
@@ -198,7 +198,7 @@ TEST_F(Form1PrintingTest, LeavingWithTwoReportsWaitsAsLongAsThePrintSystemAnswer
             [&] {
                 form.close();
                 sinceLeaving.start();
-                QTimer::singleShot(HeldFor, &form, [&] { heldUp.reset(); });
+                QTimer::singleShot(HeldFor, Qt::PreciseTimer, &form, [&] { heldUp.reset(); });
             },
             60s);
     heldUp.reset();
