@@ -5,65 +5,22 @@
 
 // The functions of the CUPS client library that printing uses, each one a member of the same
 // name. The library is opened the first time the pupil prints rather than linked to the program:
-// linked, it and the 18 libraries it needs (GnuTLS, Kerberos, Avahi...) would load at every start,
-// before the welcome box. Measured by `make bench` (the program built with libcups linked, against
-// the program, 30 pairs): 95 shared libraries instead of 76, 1.11x the peak memory (33.8 MiB
-// against 30.5) and 1.09x the time to the welcome box.
+// linked, it and the libraries it needs (GnuTLS, Kerberos, Avahi...) would load at every start,
+// before the welcome box, for a program that most often never prints (`make bench` compares).
+// clang-format off
 #define CUPS_LIBRARY_FUNCTIONS(X) \
-  X(cupsServer)                   \
-  X(ippPort)                      \
-  X(cupsEncryption)               \
-  X(cupsUser)                     \
-  X(cupsSetPasswordCB2)           \
-  X(httpConnect2)                 \
-  X(httpReconnect2)               \
-  X(httpSetTimeout)               \
-  X(httpClose)                    \
-  X(httpGetFd)                    \
-  X(httpGetState)                 \
-  X(httpFlush)                    \
-  X(httpFlushWrite)               \
-  X(httpWait)                     \
-  X(httpUpdate)                   \
-  X(httpStatus)                   \
-  X(httpClearFields)              \
-  X(httpSetField)                 \
-  X(httpSetLength)                \
-  X(httpSetExpect)                \
-  X(httpGetAuthString)            \
-  X(httpPost)                     \
-  X(httpSeparateURI)              \
-  X(cupsGetNamedDest)             \
-  X(cupsFreeDests)                \
-  X(cupsGetOption)                \
-  X(cupsCopyDestInfo)             \
-  X(cupsFreeDestInfo)             \
-  X(cupsFindDestDefault)          \
-  X(cupsGetDestMediaByName)       \
-  X(cupsGetDestMediaDefault)      \
-  X(pwgMediaForPPD)               \
-  X(cupsEncodeOptions2)           \
-  X(cupsWriteRequestData)         \
-  X(cupsGetResponse)              \
-  X(cupsDoRequest)                \
-  X(cupsLastError)                \
-  X(cupsLastErrorString)          \
-  X(ippNewRequest)                \
-  X(ippDelete)                    \
-  X(ippLength)                    \
-  X(ippWrite)                     \
-  X(ippAddString)                 \
-  X(ippAddStrings)                \
-  X(ippAddInteger)                \
-  X(ippAddSeparator)              \
-  X(ippFindAttribute)             \
-  X(ippFirstAttribute)            \
-  X(ippNextAttribute)             \
-  X(ippGetName)                   \
-  X(ippGetGroupTag)               \
-  X(ippGetCount)                  \
-  X(ippGetInteger)                \
-  X(ippGetString)
+  X(cupsServer) X(ippPort) X(cupsEncryption) X(cupsUser) X(cupsSetPasswordCB2) X(httpConnect2) \
+  X(httpReconnect2) X(httpSetTimeout) X(httpClose) X(httpGetFd) X(httpGetStatus) \
+  X(httpFlushWrite) X(httpWait) X(httpUpdate) X(httpStatus) X(httpClearFields) X(httpSetField) \
+  X(httpSetLength) X(httpSetExpect) X(httpGetAuthString) X(httpPost) X(httpSeparateURI) \
+  X(cupsGetNamedDest) X(cupsGetDefault2) X(cupsFreeDests) X(cupsGetOption) X(cupsCopyDestInfo) \
+  X(cupsFreeDestInfo) X(cupsFindDestDefault) X(cupsGetDestMediaByName) \
+  X(cupsGetDestMediaDefault) X(pwgMediaForPPD) X(cupsEncodeOptions2) X(cupsWriteRequestData) \
+  X(cupsGetResponse) X(cupsDoRequest) X(cupsLastError) X(cupsLastErrorString) X(ippNewRequest) \
+  X(ippDelete) X(ippLength) X(ippWrite) X(ippAddString) X(ippAddInteger) X(ippAddSeparator) \
+  X(ippFindAttribute) X(ippFirstAttribute) X(ippNextAttribute) X(ippGetName) X(ippGetGroupTag) \
+  X(ippGetInteger) X(ippGetString)
+// clang-format on
 
 namespace printing {
 

@@ -1,42 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "printing/PrintControl.h"
 
+#include <QMetaObject>
+#include <QObject>
+
 namespace printing {
-
-PrintControl::PrintControl() : m_lastAnswer(Clock::now().time_since_epoch().count()) { }
-
-void PrintControl::Answered()
-{
-    m_lastAnswer.store(Clock::now().time_since_epoch().count());
-}
-
-PrintControl::Clock::time_point PrintControl::LastAnswer() const
-{
-    return Clock::time_point(Clock::duration(m_lastAnswer.load()));
-}
-
-bool PrintControl::BeginLastByte()
-{
-    Phase open = Phase::Open;
-    return m_phase.compare_exchange_strong(open, Phase::SendingLastByte);
-}
-
-void PrintControl::LastByteSent()
-{
-    Phase sending = Phase::SendingLastByte;
-    m_phase.compare_exchange_strong(sending, Phase::LastByteSent);
-    Answered();
-}
-
-bool PrintControl::End()
-{
-    return m_phase.exchange(Phase::Ended) != Phase::Ended;
-}
-
-bool PrintControl::HasEnded() const
-{
-    return m_phase.load() == Phase::Ended;
-}
 
 PrintControl::GiveUp PrintControl::GiveUpWaiting()
 {
@@ -57,45 +25,57 @@ void PrintControl::Stop()
 {
     End();
     {
+        // Under the mutex, so that a worker about to wait sees it, and a report being told
+        // reaches the Printer before it goes on.
         const std::lock_guard lock(m_mutex);
-        std::atomic_ref(m_cancel).store(1);
+        m_stop = true;
+        m_printer = nullptr;
+        m_reports.clear();
     }
     m_changed.notify_all();
 }
 
-bool PrintControl::StopRequested() const
-{
-    return std::atomic_ref(m_cancel).load() != 0;
-}
-
-int *PrintControl::CancelFlag()
-{
-    return &m_cancel;
-}
-
-void PrintControl::SetDocument(const QByteArray &pdf)
+void PrintControl::SetDocument(std::string pdf)
 {
     {
         const std::lock_guard lock(m_mutex);
-        m_document = pdf;
+        m_document = std::move(pdf);
     }
     Answered();
     m_changed.notify_all();
 }
 
-std::optional<QByteArray> PrintControl::WaitForDocument()
+std::optional<std::string> PrintControl::WaitForDocument()
 {
     std::unique_lock lock(m_mutex);
     m_changed.wait(lock, [this] { return m_document || StopRequested(); });
     if (StopRequested())
         return std::nullopt;
-    return m_document;
+    return std::move(m_document);
 }
 
 bool PrintControl::Pause(Clock::duration interval)
 {
     std::unique_lock lock(m_mutex);
     return !m_changed.wait_for(lock, interval, [this] { return StopRequested(); });
+}
+
+void PrintControl::Tell(Report report)
+{
+    const std::lock_guard lock(m_mutex);
+    if (!m_printer)
+        return;
+    m_reports.push_back(std::move(report));
+    // Only the Printer's name of the method crosses Qt's queue (Qt's own locks, which a thread
+    // checker may not see); the report itself goes through this object's mutex. Held meanwhile,
+    // so that the Printer cannot stop listening and be destroyed in between.
+    QMetaObject::invokeMethod(m_printer, "Deliver", Qt::QueuedConnection);
+}
+
+std::vector<PrintControl::Report> PrintControl::TakeReports()
+{
+    const std::lock_guard lock(m_mutex);
+    return std::exchange(m_reports, {});
 }
 
 } // namespace printing

@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "printing/Printer.h"
 
-#include "printing/Mailbox.h"
+#include "printing/CupsLibrary.h"
+#include "printing/Job.h"
 #include "printing/PrintControl.h"
-#include "printing/PrintMessages.h"
-#include "printing/PrintWorker.h"
 
 #include <QPointer>
 
 #include <algorithm>
+#include <new>
+#include <thread>
 
 namespace printing {
 
@@ -16,32 +17,72 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+using Report = PrintControl::Report;
 
-// How long the last byte of a request may take to leave (it goes at once, the connection having
-// room for it) before the Printer gives up on the print system all the same.
-constexpr Clock::duration LastByteGrace = 500ms;
-// How often the Printer looks again while that byte is on its way.
+// How often the Printer looks again while a request's last byte is on its way (it goes at once:
+// the connection has room for it).
 constexpr std::chrono::milliseconds LastByteRecheck = 10ms;
 
-QString Text(std::string_view message)
+// The print system may ask who the pupil is; there is nobody to ask on a worker thread (libcups
+// would otherwise prompt on a terminal), so a request that needs a password is refused.
+const char *NoPassword(const char *, http_t *, const char *, const char *, void *)
 {
-    return QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()));
+    return nullptr;
+}
+
+// A failure that is none of the print system's, as the pupil reads it.
+std::string Other(const std::string &what)
+{
+    return PrintError(Failure::Other, {}, what).what();
+}
+
+// The worker thread of one print, never joined: finds the destination, waits for the document,
+// hands it over as a job named `title`, follows the job, and tells all through `control`.
+void Work(const std::shared_ptr<PrintControl> &control, const std::string &title)
+{
+    const auto fail = [&control](const std::string &message) {
+        if (control->End())
+            control->Tell({ Report::Kind::Failed, {}, message });
+    };
+    try {
+        const CupsLibrary *cups = CupsLibrary::Get();
+        if (!cups)
+            throw PrintError(Failure::LibraryMissing);
+        cups->cupsSetPasswordCB2(&NoPassword, nullptr);
+        ServerConnection connection(*cups, *control);
+        const Destination destination = FindDefaultDestination(connection);
+        control->Tell({ Report::Kind::PaperKnown, destination.Media, {}, 0 });
+        const std::optional<std::string> pdf = control->WaitForDocument();
+        if (!pdf)
+            return;
+        const SubmittedJob job = SubmitJob(connection, destination, title, *pdf);
+        if (!control->End())
+            return;
+        control->Tell({ Report::Kind::HandedOver, {}, destination.Name, job.Id });
+        if (const std::optional<std::string> reason = FollowJob(connection, destination, job)) {
+            control->Tell({ Report::Kind::JobFailed,
+                            {},
+                            PrintError(Failure::JobFailed, destination.Name, *reason).what() });
+        }
+    } catch (const PrintError &error) {
+        fail(error.what());
+    } catch (const std::bad_alloc &) {
+        fail(Other("the computer ran out of memory"));
+    } catch (const std::exception &error) {
+        fail(Other(error.what()));
+    }
+}
+
+QString Text(const std::string &text)
+{
+    return QString::fromStdString(text);
 }
 
 } // namespace
 
-Printer::Printer(QObject *parent)
-    : QObject(parent),
-      m_mailbox(std::make_shared<Mailbox>([this](const Mailbox::Delivery &delivery) {
-          Q_EMIT Posted(delivery, QPrivateSignal());
-      }))
+Printer::Printer(QObject *parent, std::chrono::seconds answerLimit)
+    : QObject(parent), m_answerLimit(answerLimit)
 {
-    connect(
-            this, &Printer::Posted, this, [](const std::function<void()> &delivery) { delivery(); },
-            Qt::QueuedConnection);
-    // From the event loop, so that nothing is told before Print returns. A start asked for while
-    // a print is under way does nothing.
-    connect(this, &Printer::StartRequested, this, &Printer::StartNext, Qt::QueuedConnection);
     m_watchdog.setSingleShot(true);
     // A coarse timer may fire late by a twentieth of its interval.
     m_watchdog.setTimerType(Qt::PreciseTimer);
@@ -50,18 +91,15 @@ Printer::Printer(QObject *parent)
 
 Printer::~Printer()
 {
-    m_mailbox->Close();
-    for (const std::weak_ptr<PrintControl> &started : m_started) {
-        if (const std::shared_ptr<PrintControl> control = started.lock())
-            control->Stop();
-    }
+    Stop();
 }
 
 void Printer::Print(const QString &title, DrawPdf draw)
 {
-    m_queue.push_back({ title, std::move(draw) });
+    m_queue.push_back({ title, std::move(draw), nullptr });
+    // From the event loop, so that nothing is told before Print returns.
     if (!m_current)
-        Q_EMIT StartRequested(QPrivateSignal());
+        QMetaObject::invokeMethod(this, &Printer::StartNext, Qt::QueuedConnection);
 }
 
 bool Printer::IsHandingOver() const
@@ -69,83 +107,102 @@ bool Printer::IsHandingOver() const
     return m_current || !m_queue.empty();
 }
 
-WorkerReports Printer::MakeReports(quint64 number)
+void Printer::Stop()
 {
-    const std::shared_ptr<Mailbox> mailbox = m_mailbox;
-    WorkerReports reports;
-    reports.PaperKnown = [mailbox, this, number](const Paper &paper) {
-        mailbox->Post([this, number, paper] { DrawFor(number, paper); });
-    };
-    reports.HandedOver = [mailbox, this, number](const std::string &printer, int jobId) {
-        mailbox->Post([this, number, printer = Text(printer), jobId] {
-            OnHandedOver(number, printer, jobId);
-        });
-    };
-    reports.Failed = [mailbox, this, number](const std::string &message) {
-        mailbox->Post([this, number, message = Text(message)] { OnFailed(number, message); });
-    };
-    return reports;
+    m_queue.clear();
+    m_current.reset();
+    m_watchdog.stop();
+    for (const std::shared_ptr<PrintControl> &control : m_started)
+        control->Stop();
+    m_started.clear();
+}
+
+void Printer::Deliver()
+{
+    const QPointer<Printer> alive(this);
+    // A copy: what is told may start the next print.
+    const std::vector<std::shared_ptr<PrintControl>> started = m_started;
+    for (const std::shared_ptr<PrintControl> &control : started) {
+        for (Report &report : control->TakeReports()) {
+            // The worker told HandedOver or Failed only if it decided how the hand-over ended,
+            // which leaves the print current.
+            const bool current = m_current && m_current->Control == control;
+            switch (report.What) {
+            case Report::Kind::PaperKnown:
+                if (current && !control->HasEnded())
+                    DrawFor(report.Media);
+                break;
+            case Report::Kind::HandedOver:
+                if (current) {
+                    Conclude([this, printer = Text(report.Text), jobId = report.JobId] {
+                        Q_EMIT HandedOver(printer, jobId);
+                    });
+                }
+                break;
+            case Report::Kind::Failed:
+                if (current)
+                    Conclude([this, message = Text(report.Text)] { Q_EMIT Failed(message); });
+                break;
+            case Report::Kind::JobFailed:
+                Q_EMIT Failed(Text(report.Text));
+                break;
+            case Report::Kind::Finished:
+                std::erase(m_started, control);
+                break;
+            }
+            // A receiver of what was told may have destroyed this object.
+            if (!alive)
+                return;
+        }
+    }
 }
 
 void Printer::StartNext()
 {
     if (m_current || m_queue.empty())
         return;
-    const quint64 number = ++m_printsStarted;
-    const auto control = std::make_shared<PrintControl>();
-    std::erase_if(m_started,
-                  [](const std::weak_ptr<PrintControl> &started) { return started.expired(); });
+    const auto control = std::make_shared<PrintControl>(this, m_answerLimit);
+    // A print stopped here tells nothing more.
+    std::erase_if(m_started, [](const std::shared_ptr<PrintControl> &started) {
+        return started->StopRequested();
+    });
     m_started.push_back(control);
-    m_current = Current{ number, std::move(m_queue.front()), control };
+    m_current = std::move(m_queue.front());
+    m_current->Control = control;
     m_queue.pop_front();
     try {
-        StartPrintWorker(control, MakeReports(number), m_current->Asked.Title.toStdString());
-    } catch (const std::exception &) {
-        FailCurrent(Text(InvalidPrinterMessage));
+        std::thread([control, title = m_current->Title.toStdString()] {
+            Work(control, title);
+            control->Tell({ Report::Kind::Finished, {}, {}, 0 });
+        }).detach();
+    } catch (const std::exception &error) {
+        FailCurrent(Text(Other(std::string("the print could not be started: ") + error.what())));
         return;
     }
     WatchSilence();
 }
 
-void Printer::DrawFor(quint64 number, const Paper &paper)
+void Printer::DrawFor(const Paper &paper)
 {
-    if (!m_current || m_current->Number != number || m_current->Control->HasEnded())
-        return;
     QByteArray pdf;
     try {
-        pdf = m_current->Asked.Draw(paper);
+        pdf = m_current->Draw(paper);
     } catch (const std::exception &error) {
         FailCurrent(QString::fromUtf8(error.what()));
         return;
     } catch (...) {
-        FailCurrent(Text(InvalidPrinterMessage));
+        FailCurrent(Text(Other("the report could not be drawn")));
         return;
     }
-    m_current->Control->SetDocument(pdf);
+    // A copy of its own for the worker: nothing of Qt's is shared between the threads.
+    m_current->Control->SetDocument(pdf.toStdString());
     WatchSilence();
 }
 
-void Printer::OnHandedOver(quint64 number, const QString &printer, int jobId)
-{
-    if (!m_current || m_current->Number != number)
-        return;
-    Conclude([this, printer, jobId] { Q_EMIT HandedOver(printer, jobId); });
-}
-
-void Printer::OnFailed(quint64 number, const QString &message)
-{
-    // A job followed after its hand-over may fail while later prints are under way.
-    if (!m_current || m_current->Number != number) {
-        Q_EMIT Failed(message);
-        return;
-    }
-    Conclude([this, message] { Q_EMIT Failed(message); });
-}
-
-// Arms the watchdog for the moment the print system will have been silent for AnswerLimit.
+// Arms the watchdog for the moment the print system will have been silent for the answer limit.
 void Printer::WatchSilence()
 {
-    const Clock::duration left = m_current->Control->LastAnswer() + AnswerLimit - Clock::now();
+    const Clock::duration left = m_current->Control->LastAnswer() + m_answerLimit - Clock::now();
     m_watchdog.start(std::max(std::chrono::ceil<std::chrono::milliseconds>(left), 0ms));
 }
 
@@ -154,7 +211,7 @@ void Printer::CheckSilence()
     if (!m_current)
         return;
     PrintControl &control = *m_current->Control;
-    const Clock::time_point due = control.LastAnswer() + AnswerLimit;
+    const Clock::time_point due = control.LastAnswer() + m_answerLimit;
     if (Clock::now() < due) {
         WatchSilence();
         return;
@@ -166,16 +223,11 @@ void Printer::CheckSilence()
         // The worker's word is on its way.
         return;
     case PrintControl::GiveUp::InFlight:
-        if (Clock::now() < due + LastByteGrace) {
-            m_watchdog.start(LastByteRecheck);
-            return;
-        }
-        if (!control.End())
-            return;
-        control.Stop();
-        break;
+        m_watchdog.start(LastByteRecheck);
+        return;
     }
-    Conclude([this] { Q_EMIT Failed(Text(UnreachablePrinterMessage(AnswerLimit))); });
+    const QString message = Text(PrintError(Failure::Unanswered, {}, {}, m_answerLimit).what());
+    Conclude([this, message] { Q_EMIT Failed(message); });
 }
 
 void Printer::FailCurrent(const QString &message)
@@ -193,7 +245,7 @@ void Printer::Conclude(const std::function<void()> &announce)
     m_current.reset();
     m_watchdog.stop();
     if (!m_queue.empty())
-        Q_EMIT StartRequested(QPrivateSignal());
+        QMetaObject::invokeMethod(this, &Printer::StartNext, Qt::QueuedConnection);
     // A receiver of the announcement may destroy this object.
     const QPointer<Printer> alive(this);
     announce();

@@ -2,13 +2,12 @@
 #pragma once
 
 #include "printing/Paper.h"
+#include "printing/PrintError.h"
 
 #include <QByteArray>
 #include <QObject>
-#include <QString>
 #include <QTimer>
 
-#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -17,41 +16,34 @@
 
 namespace printing {
 
-class Mailbox;
 class PrintControl;
-struct WorkerReports;
 
-// Prints documents on the system's default destination (CUPS) as `lp` would: the destination
-// found and its saved options (lpoptions) applied the same way, and the document drawn for the
-// paper those options choose. Each print is handed over as one request that the scheduler turns
-// into a job only once it has it whole, then followed until the job ends.
-//
-// Prints run one after the other, in the order they are asked for. Nothing on this object's
-// thread ever waits for the print system or for a worker thread: every exchange runs on a thread
-// of its own, and a watchdog here gives up on a print system that stays silent for AnswerLimit
-// until the job is handed over. Once it has given up, the request's last byte never goes, so no
-// job comes of it; only a print system that falls silent after taking the whole request (before
-// it answers with the job's number) may still print a job the pupil was told had failed.
+// Prints documents on the system's default destination (CUPS) as `lp` would, with its saved
+// options (lpoptions), drawn for the paper they choose: each as one request, which becomes a job
+// only once whole, then followed until the job ends; one after the other, in the order asked for.
+// Nothing here waits for the print system or a worker thread; a print that the print system leaves
+// unanswered for the answer limit is given up. See docs/printing.md.
 class Printer : public QObject
 {
     Q_OBJECT
 
 public:
-    // Longest wait for the print system's next answer while a job is being handed over.
-    static constexpr std::chrono::seconds AnswerLimit{ 10 };
     // Draws the document on `paper` as a PDF; called on this object's thread once the
     // destination's paper is known. May throw std::exception: that print fails with its message.
     using DrawPdf = std::function<QByteArray(const Paper &paper)>;
 
-    explicit Printer(QObject *parent = nullptr);
-    // Stops every print at once without waiting for any worker: a job not handed over whole is
-    // not left on the server; jobs already handed over print on, unfollowed.
-    ~Printer() override;
+    explicit Printer(QObject *parent = nullptr, std::chrono::seconds answerLimit = AnswerLimit);
+    ~Printer() override; // stops every print
 
     // Queues one print: a job titled `title` whose document `draw` gives.
     void Print(const QString &title, DrawPdf draw);
     // True while a print is queued or its job is being handed over.
     bool IsHandingOver() const;
+
+    // Stops every print at once without waiting for any worker, and forgets those queued, telling
+    // nothing of them: a job not handed over whole is not left on the server; jobs already handed
+    // over print on, unfollowed. Prints asked for afterwards go as usual.
+    void Stop();
 
 Q_SIGNALS:
     // A print's job was handed over whole to the destination named `printer`.
@@ -62,40 +54,29 @@ Q_SIGNALS:
     // Nothing is queued or being handed over any more.
     void Idle();
 
-    // Only this object's own: what its workers post, to run on its thread, and the start of the
-    // next print, from its event loop.
-    void Posted(const std::function<void()> &delivery, QPrivateSignal);
-    void StartRequested(QPrivateSignal);
-
 private:
     struct Request
     {
         QString Title;
         DrawPdf Draw;
-    };
-    struct Current
-    {
-        quint64 Number = 0;
-        Request Asked;
-        std::shared_ptr<PrintControl> Control;
+        std::shared_ptr<PrintControl> Control; // once started
     };
 
-    WorkerReports MakeReports(quint64 number);
+    // What the workers told (PrintControl::Tell).
+    Q_INVOKABLE void Deliver();
     void StartNext();
-    void DrawFor(quint64 number, const Paper &paper);
-    void OnHandedOver(quint64 number, const QString &printer, int jobId);
-    void OnFailed(quint64 number, const QString &message);
+    void DrawFor(const Paper &paper);
     void CheckSilence();
     void WatchSilence();
     void FailCurrent(const QString &message);
     void Conclude(const std::function<void()> &announce);
 
-    std::shared_ptr<Mailbox> m_mailbox;
+    const std::chrono::seconds m_answerLimit;
     std::deque<Request> m_queue;
-    std::optional<Current> m_current;
-    // Every print started, so that all stop with this object.
-    std::vector<std::weak_ptr<PrintControl>> m_started;
-    quint64 m_printsStarted = 0;
+    std::optional<Request> m_current;
+    // Every print started whose worker may still tell something, to hear from and to stop with
+    // this object.
+    std::vector<std::shared_ptr<PrintControl>> m_started;
     QTimer m_watchdog;
 };
 

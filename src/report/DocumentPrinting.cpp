@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "report/DocumentPrinting.h"
 
-#include "printing/PrintMessages.h"
+#include "printing/PrintError.h"
 #include "report/LayoutResolution.h"
 #include "report/PaperLayout.h"
-#include "report/PrintError.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
@@ -45,13 +44,13 @@ void PrintDocument(const QTextDocument &document, QPagedPaintDevice &device)
             device.pageLayout().paintRect(QPageLayout::Point).size() * LayoutPixelsPerPoint();
     // Pages less than a pixel high would take more pages than can be counted.
     if (!(pageSize.width() >= 1 && pageSize.height() >= 1))
-        throw PrintError(std::string(printing::InvalidPrinterMessage));
+        throw printing::PrintError(printing::Failure::InvalidPrinter);
     const auto pages = PagedCopy(document, pageSize);
 
     // QTextDocument::print would return quietly when the printer cannot start.
     QPainter painter;
     if (!painter.begin(&device))
-        throw PrintError(std::string(printing::InvalidPrinterMessage));
+        throw printing::PrintError(printing::Failure::InvalidPrinter);
     painter.scale(device.logicalDpiX() / layoutDpi, device.logicalDpiY() / layoutDpi);
     painter.setPen(Qt::black);
 

@@ -14,7 +14,7 @@ namespace report {
 
 // Prints `document` on `device`: laid out again for the width of the device's printable area,
 // continued on new pages, and nothing added (no page numbers). Lengths in the document (tab
-// stops, point sizes) keep their size on paper. Throws PrintError with InvalidPrinterMessage
+// stops, point sizes) keep their size on paper. Throws printing::PrintError (InvalidPrinter)
 // when printing cannot begin, or the device has no room to print in; `document` is never changed.
 void PrintDocument(const QTextDocument &document, QPagedPaintDevice &device);
 

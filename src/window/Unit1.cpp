@@ -26,13 +26,11 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <chrono>
 #include <initializer_list>
 #include <optional>
 #include <random>
 
 using namespace Qt::StringLiterals;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -117,7 +115,7 @@ TForm1::TForm1(QWidget *parent)
     : QWidget(parent),
       m_ui(SetUpForm(this)),
       m_report(m_ui->RichEdit1->document()),
-      m_printer(std::make_unique<printing::Printer>())
+      m_printer(std::make_unique<printing::Printer>(this))
 {
     // A title bar with the caption alone, on a window of fixed size.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -141,9 +139,6 @@ TForm1::TForm1(QWidget *parent)
     connect(m_printer.get(), &printing::Printer::Failed, this, &TForm1::PrintFailed);
     connect(m_printer.get(), &printing::Printer::HandedOver, this, &TForm1::PrintHandedOver);
     connect(m_printer.get(), &printing::Printer::Idle, this, &TForm1::PrintsDone);
-    m_leavingLimit.setSingleShot(true);
-    m_leavingLimit.setInterval(printing::Printer::AnswerLimit + 1s);
-    connect(&m_leavingLimit, &QTimer::timeout, this, [] { QCoreApplication::exit(0); });
 }
 
 TForm1::~TForm1() = default;
@@ -286,18 +281,17 @@ void TForm1::Close1Click()
 
 void TForm1::StopPrinting()
 {
-    m_printer.reset();
+    m_printer->Stop();
 }
 
 // The window goes at once. The program ends now, or once no report is being handed over any more
-// (PrintsDone), or when the leaving limit runs out, whichever comes first.
+// (PrintsDone): the printer gives up each one that the print system leaves unanswered for its
+// answer limit, and that rule alone says how long the program waits.
 void TForm1::Leave()
 {
     hide();
     m_left = true;
-    if (m_printer->IsHandingOver())
-        m_leavingLimit.start();
-    else
+    if (!m_printer->IsHandingOver())
         QCoreApplication::exit(0);
 }
 
@@ -312,10 +306,8 @@ void TForm1::PrintFailed(const QString &message)
 // its print button describe it, and the one of them that has the keyboard is presented anew.
 void TForm1::PrintHandedOver(const QString &printer)
 {
-    if (m_left) {
-        m_leavingLimit.start();
+    if (m_left)
         return;
-    }
     const QString sent = u"The report was sent to the printer %1."_s.arg(printer);
     setAccessibleDescription(m_ui->Label5->text() + u'\n' + sent);
     m_ui->RichEdit1->setAccessibleDescription(sent);

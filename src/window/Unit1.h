@@ -5,7 +5,6 @@
 #include "report/ResultReport.h"
 #include "window/KeyRepeats.h"
 
-#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -28,8 +27,8 @@ class TForm1;
 // buttons to print it and to leave. Its popup menu recalls the instructions or ends the program.
 //
 // When the pupil leaves, the window goes at once; reports still being handed over to the print
-// system go on out of sight, and the program ends once they are handed over, or given up when the
-// print system does not take them within its answer limit.
+// system go on out of sight, and the program ends once each is handed over, or given up because
+// the print system left it unanswered for the printer's answer limit.
 class TForm1 : public QWidget
 {
     Q_OBJECT
@@ -44,7 +43,8 @@ public:
     void FormCreate();
 
     // Stops every print at once, for a program that has to end now: a report not yet handed over
-    // whole is given up. Nothing is printed afterwards.
+    // whole is given up, and nothing is told of it. The window goes on as before: a report asked
+    // for afterwards is printed as usual.
     void StopPrinting();
 
 protected:
@@ -76,9 +76,6 @@ private:
     report::ResultReport m_report;
     quiz::QuizState m_quiz;
     window::KeyRepeats m_keyRepeats;
-    std::unique_ptr<printing::Printer> m_printer;
-    // Runs from the moment the pupil leaves, and anew from each report handed over since: the
-    // longest the program waits for the print system once the window has gone.
-    QTimer m_leavingLimit;
+    const std::unique_ptr<printing::Printer> m_printer;
     bool m_left = false;
 };

@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
-"""Scenarios of printing while the print system is slow or out of reach, of leaving meanwhile,
-and of the termination signals (see quiz_e2e.py, which runs them by name):
+"""Scenarios of printing while the print system is slow, out of reach or failing, of leaving
+meanwhile, and of the termination signals (see quiz_e2e.py, which runs them by name):
 
 two-presses-held-up  P twice while the test printer's scheduler is held up for a few seconds:
                      two jobs, in order, once it goes on; the window answers meanwhile
@@ -22,12 +22,15 @@ terminate-unresolvable-host
 terminate-during-print
                      the print server takes the connection and never answers: P, the
                      instructions shown and closed meanwhile, then SIGTERM ends the program at once
+print-failures-told  the print server refuses the connection, closes it, resets it at the job's
+                     request, or drops it once the request went whole: each is told at once, in
+                     its own words
 terminate-in-each-phase
                      SIGTERM, SIGINT and SIGHUP in the start-up dialogue, the quiz, a message box
                      and the result phase: each ends the program at once, by that signal
 """
 
-import select
+import os
 import signal
 import time
 
@@ -175,16 +178,59 @@ def terminate_unresolvable_host(session):
 
 
 def terminate_during_print(session):
-    path = f"{session.folder}/silent.sock"
-    with print_faults.silent_print_server(path) as print_server:
-        with session.quiz(CUPS_SERVER=path) as quiz:
+    with print_faults.silent_print_server() as print_server:
+        with session.quiz(CUPS_SERVER=print_server.address) as quiz:
             reach_result_phase(quiz, "Cy Twombly")
             press("p")
             wait_until("the program to connect to the print server",
-                       lambda: select.select([print_server], [], [], 0)[0])
+                       print_server.heard["connected"].is_set)
             step("report out to a print server that does not answer")
             expect_window_answers(quiz)
             expect_ended_by(quiz, signal.SIGTERM)
+
+
+# What the pupil is told when the print system fails the report at once, and the fault that
+# brings it about: {server} stands for the print server's address.
+FAILURES_TOLD = [
+    (("refusing",), None,
+     'The print server "{server}" named in the print settings could not be reached.'),
+    (("closing",), None,
+     'The print server "{server}" named in the print settings could not be reached.'),
+    (("relay", "reset"), None,
+     "The report could not be sent: the connection to the print system was lost."),
+    # "A5" is the printer driver's name of the paper, which libcups does not find in the
+    # printer's own list: an error of its own that must not be taken for the printer's answer.
+    (("relay", "drop-once-whole"), "Dest quiz-test media=A5\n",
+     "The connection to the print system was lost just after the report was sent: it may print "
+     "all the same."),
+]
+
+
+def print_failures_told(session):
+    for fault, lpoptions, told in FAILURES_TOLD:
+        environment = {}
+        if lpoptions:
+            home = f"{session.folder}/home-{'-'.join(fault)}"
+            os.makedirs(f"{home}/.cups")
+            with open(f"{home}/.cups/lpoptions", "w") as file:
+                file.write(lpoptions)
+            environment["HOME"] = home
+        with print_faults.print_server_fault(*fault) as server, \
+                session.quiz(CUPS_SERVER=server.address, **environment) as quiz:
+            reach_result_phase(quiz, "Mo Told")
+            press("p")
+            printed = time.monotonic()
+            box = quiz.wait("the program to tell the failure",
+                            lambda: a11y.top_level(a11y.APPLICATION_TITLE))
+            seconds = measured(f"P to the box ({' '.join(fault)})", time.monotonic() - printed)
+            text = a11y.find(box, "label").name
+            expected = told.format(server=server.address)
+            check(text == expected, f"the program told {text!r}, not {expected!r}")
+            check(seconds < PROMPT_SECONDS, f"the program told it after {seconds:.1f} s")
+            step(f"{' '.join(fault)}: told {text!r}")
+            press("Return")
+            quiz.wait("the window to have the keyboard focus again", quiz.focused_window)
+            leave_in_result_phase(quiz)
 
 
 def terminate_in_each_phase(session):
@@ -229,4 +275,5 @@ SCENARIOS = {"two-presses-held-up": two_presses_held_up, "close-held-up": close_
              "terminate-dropped-connection": terminate_dropped_connection,
              "terminate-unresolvable-host": terminate_unresolvable_host,
              "terminate-during-print": terminate_during_print,
+             "print-failures-told": print_failures_told,
              "terminate-in-each-phase": terminate_in_each_phase}

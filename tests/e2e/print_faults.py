@@ -1,71 +1,79 @@
 # SPDX-License-Identifier: MIT
-"""Print systems that keep the program waiting, as a pupil's may: a scheduler held up for a while,
-a server that takes connections and never answers, a host that has gone (a connection attempt
-that hangs), and a host name that no resolver answers for. All traffic stays on the loopback
-interface, or inside a network namespace of the test's own.
+"""Print systems that keep the program waiting or fail it, as a pupil's may: a scheduler held up
+for a while, a server that takes connections and never answers, one that refuses or closes
+them, a host that has gone (a connection attempt that hangs), a relay that breaks the job's
+request, and a host name that no resolver answers for. All but the last are the test support's
+own (tests/support/PrintServers.h). All traffic stays on the loopback interface, or inside a
+network namespace of the test's own.
 """
 
 import contextlib
 import fcntl
 import os
-import signal
 import socket
 import struct
 import subprocess
 import threading
 
-import test_printer
-
 # A name that only the resolver can answer for; here it never does.
 UNRESOLVABLE_HOST = "print-server.quiz-test.example"
 
 
+class PrintServerFault:
+    """One of the misbehaving print servers of tests/support/PrintServers.h (or the relay of
+    TcpRelay.h), run by the program print-server-fault (PRINT_SERVER_FAULT) until close():
+    `address` is what CUPS_SERVER names to reach it, and `heard` what it has told since."""
+
+    def __init__(self, *arguments):
+        self._process = subprocess.Popen([os.environ["PRINT_SERVER_FAULT"], *arguments],
+                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        self.address = self._process.stdout.readline().strip()
+        if not self.address:
+            self._process.wait()
+            raise RuntimeError(f"print-server-fault {' '.join(arguments)} did not start")
+        self.heard = {"connected": threading.Event(), "dropped": threading.Event()}
+        threading.Thread(target=self._listen, daemon=True).start()
+
+    def _listen(self):
+        for line in self._process.stdout:
+            if line.strip() in self.heard:
+                self.heard[line.strip()].set()
+
+    def close(self):
+        self._process.stdin.close()
+        self._process.wait(timeout=30)
+
+
 @contextlib.contextmanager
+def print_server_fault(*arguments):
+    fault = PrintServerFault(*arguments)
+    try:
+        yield fault
+    finally:
+        fault.close()
+
+
 def held_up_scheduler():
     """Holds up the test printer's scheduler (SIGSTOP) until the block ends: every exchange with
     it waits meanwhile. It goes on again (SIGCONT) whatever happens in the block."""
-    pid = test_printer.scheduler_pid()
-    os.kill(pid, signal.SIGSTOP)
-    try:
-        yield
-    finally:
-        os.kill(pid, signal.SIGCONT)
+    return print_server_fault("held-up-scheduler")
 
 
-@contextlib.contextmanager
-def silent_print_server(path):
-    """A print server that takes connections and never answers: a Unix socket that listens."""
-    with socket.socket(socket.AF_UNIX) as server:
-        server.bind(path)
-        server.listen()
-        yield server
+def silent_print_server():
+    """A print server that takes connections and never answers; heard["connected"] is set once
+    it has taken one."""
+    return print_server_fault("silent")
 
 
-class GoneHost:
-    """A loopback port where a connection attempt hangs as it does for a host that has gone: it
-    listens with no room in its accept queue (backlog 0), filled by connections never accepted,
-    so the kernel drops every further connection request unanswered."""
+class GoneHost(PrintServerFault):
+    """A loopback port where a connection attempt hangs as it does for a host that has gone."""
 
-    FILLERS = 3
+    KIND = "gone"
 
     def __init__(self):
-        self.server = socket.socket()
-        self.server.bind(("127.0.0.1", 0))
-        self.server.listen(0)
-        self.port = self.server.getsockname()[1]
-        self.fillers = []
-        self._fill_accept_queue(self.FILLERS)
-
-    def _fill_accept_queue(self, count):
-        for _ in range(count):
-            filler = socket.socket()
-            filler.setblocking(False)
-            filler.connect_ex(("127.0.0.1", self.port))
-            self.fillers.append(filler)
-
-    @property
-    def address(self):
-        return f"127.0.0.1:{self.port}"
+        super().__init__(self.KIND)
+        self.port = int(self.address.rsplit(":", 1)[1])
+        self.dropped = self.heard["dropped"]
 
     def is_connecting(self, pid):
         """True while process `pid` waits for a connection to this port to be answered."""
@@ -83,31 +91,12 @@ class GoneHost:
                     return True
         return False
 
-    def close(self):
-        for filler in self.fillers:
-            filler.close()
-        self.server.close()
-
 
 class DroppingHost(GoneHost):
     """A print server that takes the first connection and drops it once the program has sent
-    something on it, then goes (see GoneHost): the program's next connection attempt hangs."""
+    something on it (`dropped` is set then), then goes (see GoneHost)."""
 
-    FILLERS = 0
-
-    def __init__(self):
-        super().__init__()
-        self.dropped = threading.Event()
-        self._server_thread = threading.Thread(target=self._drop_first, daemon=True)
-        self._server_thread.start()
-
-    def _drop_first(self):
-        with contextlib.suppress(OSError):
-            connection, _ = self.server.accept()
-            with connection:
-                connection.recv(4096)
-            self._fill_accept_queue(GoneHost.FILLERS)
-            self.dropped.set()
+    KIND = "dropping-the-first-connection"
 
 
 @contextlib.contextmanager

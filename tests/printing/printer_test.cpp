@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "printing/Printer.h"
 
-#include "printing/PrintMessages.h"
 #include "support/EventLoopWatch.h"
+#include "support/PrintServers.h"
 #include "support/PrintingTest.h"
 #include "support/QtPrinters.h"
 #include "support/ScopedEnvironment.h"
@@ -19,9 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
-#include <cerrno>
-#include <csignal>
 #include <iostream>
 #include <iterator>
 #include <optional>
@@ -31,11 +28,6 @@
 #include <vector>
 
 #include <dlfcn.h>
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 // Printing on the system's default destination, under the conditions CTest sets up: a private
 // CUPS scheduler (tests/support/cups-test-server) named by CUPS_SERVER, with or without a default
@@ -50,10 +42,23 @@ using namespace testsupport;
 using namespace std::chrono_literals;
 
 const QString TestQueue = u"quiz-test"_s;
-const std::string Unreachable = UnreachablePrinterMessage(Printer::AnswerLimit);
-constexpr qint64 AnswerLimitMs = std::chrono::milliseconds(Printer::AnswerLimit).count();
+// What the pupil reads, written out here rather than built by the code under test.
+const std::string NoDefaultPrinter = "There is no default printer currently selected";
+const std::string InvalidPrinter = "Printer selected is not valid";
+const std::string Unanswered =
+        "The printer cannot be reached: the print system did not answer within 10 seconds";
+// {server} stands for the address the test's print server has.
+const std::string ServerUnreachable =
+        "The print server \"{server}\" named in the print settings could not be reached";
+const std::string ConnectionLost =
+        "The report could not be sent: the connection to the print system was lost";
+const std::string LostOnceSent = "The connection to the print system was lost just after the "
+                                 "report was sent: it may print all the same";
+constexpr qint64 AnswerLimitMs = std::chrono::milliseconds(AnswerLimit).count();
 // A message about a silent print system comes before a second limit could have passed.
 constexpr qint64 BeforeASecondLimitMs = 15'000;
+// A failure that needs no wait is told within this time.
+constexpr qint64 AtOnceMs = 3'000;
 
 QString Text(std::string_view text)
 {
@@ -177,7 +182,7 @@ TEST_F(DefaultTestPrinter, DefaultNamingAMissingQueueIsNotValid)
                 home.emplace("Default no-such-queue\n");
             else
                 naming.emplace(variable, value);
-            ExpectPrintError(InvalidPrinterMessage);
+            ExpectPrintError(InvalidPrinter);
         }
         EXPECT_EQ(LastJobId(), lastId);
         EXPECT_EQ(Print().State, u"completed"_s) << SchedulerErrors();
@@ -224,6 +229,18 @@ TEST_F(DefaultTestPrinter, DrawingThatFailsIsReported)
     EXPECT_EQ(recorder.Failures(), QStringList{ u"The report could not be drawn"_s });
     EXPECT_EQ(JobsAfter(lastId), std::vector<int>{});
     EXPECT_EQ(Print().State, u"completed"_s) << SchedulerErrors();
+}
+
+// A failure that is no fault of the printer's is not told as one.
+TEST_F(DefaultTestPrinter, UnexpectedFailureIsNotAnInvalidPrinter)
+{
+    WriteShortReport();
+    const int lastId = LastJobId();
+    printer.Print(report::JobTitle, [](const Paper &) -> QByteArray { throw 42; });
+    ASSERT_TRUE(recorder.WaitForOutcomes(1));
+    EXPECT_EQ(recorder.Failures(),
+              QStringList{ u"The report could not be printed: the report could not be drawn"_s });
+    EXPECT_EQ(JobsAfter(lastId), std::vector<int>{});
 }
 
 // A pupil's saved options (~/.cups/lpoptions) for the default queue, or for an instance of it.
@@ -319,82 +336,21 @@ INSTANTIATE_TEST_SUITE_P(TestPrinter, SavedOptions, ::testing::ValuesIn(SavedOpt
                              return std::string(row.param.name);
                          });
 
-// A print server that takes connections and never answers: a Unix socket that listens, and
-// nothing that reads from it.
-class SilentServer
-{
-public:
-    SilentServer() : m_socket(::socket(AF_UNIX, SOCK_STREAM, 0))
-    {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const QByteArray path = Path().toLocal8Bit();
-        std::copy_n(path.constData(), path.size() + 1, address.sun_path);
-        EXPECT_EQ(::bind(m_socket, reinterpret_cast<const sockaddr *>(&address), sizeof address),
-                  0);
-        EXPECT_EQ(::listen(m_socket, 16), 0);
-    }
-    ~SilentServer() { ::close(m_socket); }
-    SilentServer(const SilentServer &) = delete;
-    SilentServer &operator=(const SilentServer &) = delete;
-
-    QString Path() const { return m_dir.filePath(u"silent.sock"_s); }
-
-private:
-    QTemporaryDir m_dir;
-    int m_socket;
-};
-
-// A print server whose host has gone: a loopback port whose queue of connections waiting to be
-// accepted is full, so that a further connect waits for an answer that never comes.
-class FullAcceptQueue
-{
-public:
-    FullAcceptQueue() : m_listener(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
-    {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        EXPECT_EQ(::bind(m_listener, reinterpret_cast<const sockaddr *>(&address), sizeof address),
-                  0);
-        EXPECT_EQ(::listen(m_listener, 0), 0);
-        socklen_t length = sizeof address;
-        ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length);
-        m_port = ntohs(address.sin_port);
-        // Connections that are never accepted fill the queue.
-        for (int &waiting : m_waiting) {
-            waiting = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-            const int connecting = ::connect(waiting, reinterpret_cast<const sockaddr *>(&address),
-                                             sizeof address);
-            EXPECT_TRUE(connecting == 0 || errno == EINPROGRESS);
-        }
-    }
-    ~FullAcceptQueue()
-    {
-        for (const int waiting : m_waiting)
-            ::close(waiting);
-        ::close(m_listener);
-    }
-    FullAcceptQueue(const FullAcceptQueue &) = delete;
-    FullAcceptQueue &operator=(const FullAcceptQueue &) = delete;
-
-    QByteArray Server() const { return "127.0.0.1:" + QByteArray::number(m_port); }
-
-private:
-    int m_listener;
-    std::array<int, 3> m_waiting{};
-    unsigned short m_port = 0;
-};
-
 // What can go wrong with the print system while the report is printed.
 enum class Fault {
     RejectingQueue,
     FailingDevice,
+    AbortingDevice,
     PausedQueue,
+    PrinterStoppedOnAnError,
     HostGone,
+    RefusingServer,
+    ClosingServer,
     SilentServer,
     StoppedScheduler,
     SilentAtTheJobsRequest,
+    ResetAtTheJobsRequest,
+    DroppedOnceTheRequestWasWhole,
     RestartThenFailure,
 };
 
@@ -404,6 +360,7 @@ struct FaultCase
     const char *name;
     std::string message; // the error reported, or none
     int jobs; // the jobs left on the scheduler
+    bool atOnce = false; // reported within AtOnceMs
 };
 
 void PrintTo(const FaultCase &row, std::ostream *out)
@@ -411,25 +368,40 @@ void PrintTo(const FaultCase &row, std::ostream *out)
     *out << row.name;
 }
 
-const std::string DeviceFailure = FailedJobMessage(
-        "quiz-test", "Stopping job because the scheduler could not open the output file.");
+const std::string DeviceFailure = "The printer \"quiz-test\" could not print the report: Stopping "
+                                  "job because the scheduler could not open the output file.";
 
 const FaultCase FaultCases[] = {
     { Fault::RejectingQueue, "RejectingQueue",
-      RefusedJobMessage("quiz-test", "Destination \"quiz-test\" is not accepting jobs."), 0 },
+      "The printer \"quiz-test\" refused the report: Destination \"quiz-test\" is not accepting "
+      "jobs.",
+      0 },
     { Fault::FailingDevice, "FailingDevice", DeviceFailure, 1 },
+    { Fault::AbortingDevice, "AbortingDevice",
+      "The printer \"quiz-test\" could not print the report: The printer is not responding.", 1 },
     { Fault::PausedQueue, "PausedQueue", {}, 1 },
-    { Fault::HostGone, "HostGone", Unreachable, 0 },
-    { Fault::SilentServer, "SilentServer", Unreachable, 0 },
-    { Fault::StoppedScheduler, "StoppedScheduler", Unreachable, 0 },
-    { Fault::SilentAtTheJobsRequest, "SilentAtTheJobsRequest", Unreachable, 0 },
+    { Fault::PrinterStoppedOnAnError, "PrinterStoppedOnAnError", {}, 1 },
+    { Fault::HostGone, "HostGone", Unanswered, 0 },
+    { Fault::RefusingServer, "RefusingServer", ServerUnreachable, 0, true },
+    { Fault::ClosingServer, "ClosingServer", ServerUnreachable, 0, true },
+    { Fault::SilentServer, "SilentServer", Unanswered, 0 },
+    { Fault::StoppedScheduler, "StoppedScheduler", Unanswered, 0 },
+    { Fault::SilentAtTheJobsRequest, "SilentAtTheJobsRequest", Unanswered, 0 },
+    { Fault::ResetAtTheJobsRequest, "ResetAtTheJobsRequest", ConnectionLost, 0, true },
+    { Fault::DroppedOnceTheRequestWasWhole, "DroppedOnceTheRequestWasWhole", LostOnceSent, 1,
+      true },
     { Fault::RestartThenFailure, "RestartThenFailure", DeviceFailure, 1 },
 };
 
 // Each fault is brought about on the test printer with CUPS's own tools, and undone after the
-// print: a queue that rejects jobs, a device that cannot be opened, a paused queue, a print
-// server's host that has gone, a print server that never answers, a scheduler stopped by SIGSTOP, a relay that swallows the job's request,
-// and a scheduler restarted while the job waits in a paused queue, whose device then fails.
+// print: a queue that rejects jobs, a device that cannot be opened (the printer stops the job),
+// a device that does not answer (the printer aborts the job), a paused queue, a printer stopped
+// on an error while the job waits, a print server's host that has gone, a print server that
+// refuses the connection, one that closes it, one that never answers, a scheduler stopped by
+// SIGSTOP, a relay that swallows the job's request, one that resets the connection at that
+// request, one that drops it once the request went whole (with saved options that name the paper
+// by a name the printer's own list lacks), and a scheduler restarted while the job waits in a
+// paused queue, whose device then fails.
 class PrintFault : public PrintingTest, public ::testing::WithParamInterface<FaultCase>
 {
 protected:
@@ -444,29 +416,79 @@ protected:
         case Fault::FailingDevice:
             SetFailingDevice();
             break;
+        case Fault::AbortingDevice:
+            // The scheduler's IPP backend, sent to a printer that refuses connections, fails
+            // after a second; the printer's error policy then aborts the job.
+            m_server.emplace(TcpServer::Kind::Refusing);
+            RunCupsProgram(u"/usr/sbin/lpadmin"_s,
+                           { u"-p"_s, TestQueue, u"-o"_s, u"printer-error-policy=abort-job"_s,
+                             u"-v"_s,
+                             u"ipp://%1/printers/gone?contimeout=1"_s.arg(
+                                     QString::fromLatin1(m_server->Server())) });
+            break;
         case Fault::PausedQueue:
         case Fault::RestartThenFailure:
             RunCupsProgram(u"/usr/sbin/cupsdisable"_s, { TestQueue });
             break;
+        case Fault::PrinterStoppedOnAnError:
+            // The scheduler's IPP backend, sent to a queue that does not exist, stops the
+            // printer with an error, and the job waits.
+            RunCupsProgram(
+                    u"/usr/sbin/lpadmin"_s,
+                    { u"-p"_s, TestQueue, u"-v"_s,
+                      u"ipp://127.0.0.1:%1/printers/no-such-queue"_s.arg(SchedulerTcpPort()) });
+            break;
         case Fault::HostGone:
-            m_fullQueue.emplace();
-            qputenv("CUPS_SERVER", m_fullQueue->Server());
+            UseServer(TcpServer::Kind::Gone);
+            break;
+        case Fault::RefusingServer:
+            UseServer(TcpServer::Kind::Refusing);
+            break;
+        case Fault::ClosingServer:
+            UseServer(TcpServer::Kind::Closing);
             break;
         case Fault::SilentServer:
             m_silentServer.emplace();
             qputenv("CUPS_SERVER", m_silentServer->Path().toLocal8Bit());
             break;
         case Fault::StoppedScheduler:
-            m_stoppedScheduler = SchedulerPid();
-            // A pid of 0 would stop the test's own process group.
-            ASSERT_GT(m_stoppedScheduler, 0);
-            ASSERT_EQ(::kill(static_cast<pid_t>(m_stoppedScheduler), SIGSTOP), 0);
+            m_heldUp.emplace();
             break;
         case Fault::SilentAtTheJobsRequest:
-            m_relay.emplace(SchedulerTcpPort(), TcpRelay::AtPrintJob::Swallow);
-            qputenv("CUPS_SERVER", "127.0.0.1:" + QByteArray::number(m_relay->Port()));
+            UseRelay(TcpRelay::AtPrintJob::Swallow);
+            break;
+        case Fault::ResetAtTheJobsRequest:
+            UseRelay(TcpRelay::AtPrintJob::Reset);
+            break;
+        case Fault::DroppedOnceTheRequestWasWhole:
+            // "A5" is the printer driver's name of the paper; libcups fails to find it by that
+            // name in the printer's own list first, and keeps that error.
+            m_home.emplace("Dest quiz-test media=A5\n");
+            UseRelay(TcpRelay::AtPrintJob::DropOnceWhole);
             break;
         }
+    }
+
+    void UseServer(TcpServer::Kind kind)
+    {
+        m_server.emplace(kind);
+        qputenv("CUPS_SERVER", m_server->Server());
+    }
+
+    void UseRelay(TcpRelay::AtPrintJob holding)
+    {
+        m_relay.emplace(SchedulerTcpPort(), holding);
+        qputenv("CUPS_SERVER", "127.0.0.1:" + QByteArray::number(m_relay->Port()));
+    }
+
+    // The message expected, with the address of the test's own print server.
+    std::string ExpectedMessage() const
+    {
+        std::string message = GetParam().message;
+        const std::string server = "{server}";
+        if (const std::size_t at = message.find(server); at != std::string::npos && m_server)
+            message.replace(at, server.size(), m_server->Server().toStdString());
+        return message;
     }
 
     // While the job is followed after its hand-over.
@@ -489,24 +511,25 @@ protected:
     // to its file.
     void Undo()
     {
-        if (m_stoppedScheduler > 0)
-            ::kill(static_cast<pid_t>(m_stoppedScheduler), SIGCONT);
-        m_stoppedScheduler = 0;
-        qputenv("CUPS_SERVER", m_server);
+        m_heldUp.reset();
+        qputenv("CUPS_SERVER", m_testPrinter);
         m_silentServer.reset();
-        m_fullQueue.reset();
+        m_server.reset();
         m_relay.reset();
+        m_home.reset();
         RunCupsProgram(u"/usr/sbin/cupsaccept"_s, { TestQueue });
         RunCupsProgram(u"/usr/sbin/lpadmin"_s,
-                       { u"-p"_s, TestQueue, u"-v"_s, u"file://"_s + PrintedFile() });
+                       { u"-p"_s, TestQueue, u"-o"_s, u"printer-error-policy=stop-printer"_s,
+                         u"-v"_s, u"file://"_s + PrintedFile() });
         RunCupsProgram(u"/usr/sbin/cupsenable"_s, { TestQueue });
     }
 
-    const QByteArray m_server = qgetenv("CUPS_SERVER");
+    const QByteArray m_testPrinter = qgetenv("CUPS_SERVER");
     std::optional<SilentServer> m_silentServer;
-    std::optional<FullAcceptQueue> m_fullQueue;
+    std::optional<TcpServer> m_server;
     std::optional<TcpRelay> m_relay;
-    qint64 m_stoppedScheduler = 0;
+    std::optional<HeldUpScheduler> m_heldUp;
+    std::optional<HomeWithSavedOptions> m_home;
 };
 
 TEST_P(PrintFault, IsReportedWithoutHoldingUpTheEventLoopAndGoesOnceUndone)
@@ -528,20 +551,23 @@ TEST_P(PrintFault, IsReportedWithoutHoldingUpTheEventLoopAndGoesOnceUndone)
     if (row.message.empty()) {
         // The job waits in the queue, followed for a while, and nothing is reported.
         EXPECT_TRUE(recorder.WaitForOutcomes(1));
-        QTest::qWait(2'000);
+        QTest::qWait(row.fault == Fault::PrinterStoppedOnAnError ? 4'000 : 2'000);
         EXPECT_EQ(recorder.Failures(), QStringList{});
     } else {
         EXPECT_TRUE(QTest::qWaitFor([this] { return !recorder.Failures().isEmpty(); }, 60'000));
-        EXPECT_EQ(recorder.Failures(), QStringList{ Text(row.message) });
+        EXPECT_EQ(recorder.Failures(), QStringList{ Text(ExpectedMessage()) });
     }
     timing->Report(row.name);
-    if (row.message == Unreachable) {
+    if (row.message == Unanswered) {
         EXPECT_GE(timing->ElapsedMs(), AnswerLimitMs);
         EXPECT_LT(timing->ElapsedMs(), BeforeASecondLimitMs);
     }
+    if (row.atOnce) {
+        EXPECT_LT(timing->ElapsedMs(), AtOnceMs);
+    }
 
     Undo();
-    if (row.fault == Fault::PausedQueue) {
+    if (row.message.empty()) {
         EXPECT_EQ(FinishedJobAfter(lastId).State, u"completed"_s) << "the waiting job";
     }
     EXPECT_EQ(JobsAfter(lastId).size(), row.jobs);
@@ -555,8 +581,8 @@ INSTANTIATE_TEST_SUITE_P(TestPrinter, PrintFault, ::testing::ValuesIn(FaultCases
                              return std::string(row.param.name);
                          });
 
-// The pupil leaves: the printer is destroyed while the print is held up. It stops at once and
-// reports nothing.
+// The pupil leaves: the printer is destroyed while the print is held up. It stops at once, its
+// connection to the print server closes, and it reports nothing.
 TEST(LeavingDuringAPrint, StopsTheHeldUpPrintAtOnce)
 {
     SilentServer server;
@@ -567,17 +593,46 @@ TEST(LeavingDuringAPrint, StopsTheHeldUpPrintAtOnce)
     auto printer = std::make_unique<Printer>();
     PrintRecorder recorder(*printer);
     printer->Print(report::JobTitle, report.PdfDrawing());
+    ASSERT_TRUE(QTest::qWaitFor([&server] { return server.OpenConnections() == 1; }));
     QTest::qWait(500);
     ASSERT_TRUE(printer->IsHandingOver());
+    ASSERT_EQ(server.OpenConnections(), 1);
 
     QElapsedTimer clock;
     clock.start();
     printer.reset();
-    std::cout << "destroyed while the print was held up, in " << clock.elapsed() << " ms\n";
+    const qint64 destroyed = clock.elapsed();
     // Far less than the wait for an answer: the print did not run out its time.
-    EXPECT_LT(clock.elapsed(), AnswerLimitMs / 2);
-    QTest::qWait(100);
+    EXPECT_LT(destroyed, AnswerLimitMs / 2);
+    EXPECT_TRUE(QTest::qWaitFor([&server] { return server.OpenConnections() == 0; }, 2'000))
+            << "the print server still has the connection open";
+    std::cout << "destroyed while the print was held up, in " << destroyed
+              << " ms; the print server saw the connection close after " << clock.elapsed()
+              << " ms\n";
+    EXPECT_EQ(server.Connections(), 1);
     EXPECT_EQ(recorder.Failures(), QStringList{});
+}
+
+// A print that the print system leaves unanswered is given up after the printer's own answer
+// limit, and the pupil is told that limit.
+TEST(ShortAnswerLimit, IsWaitedAndTold)
+{
+    SilentServer server;
+    const ScopedEnvironment silent("CUPS_SERVER", server.Path().toLocal8Bit());
+    QTextDocument document;
+    report::ResultReport report(&document);
+    report.StartReport("Ann Smith");
+    Printer printer(nullptr, 3s);
+    PrintRecorder recorder(printer);
+    Timing timing;
+    printer.Print(report::JobTitle, report.PdfDrawing());
+    ASSERT_TRUE(recorder.WaitForOutcomes(1));
+    timing.Report("ShortAnswerLimit");
+    EXPECT_EQ(recorder.Failures(),
+              QStringList{ u"The printer cannot be reached: the print system did not answer "
+                           "within 3 seconds"_s });
+    EXPECT_GE(timing.ElapsedMs(), 3'000);
+    EXPECT_LT(timing.ElapsedMs(), 5'000);
 }
 
 // A report and how its job's request is held up on the way to the test printer.
@@ -659,13 +714,48 @@ INSTANTIATE_TEST_SUITE_P(TestPrinter, LeavingDuringTheHandOver,
                              return std::string(row.param.name);
                          });
 
+using GivenUpPrint = PrintingTest;
+
+// A print given up while the print system holds its request up does not become a job, even when
+// the print system takes the rest of the request the moment the print was given up: the
+// request's last byte never goes.
+TEST_F(GivenUpPrint, NeverSendsItsLastByte)
+{
+    WriteShortReport();
+    const int lastId = LastJobId();
+    TcpRelay relay(SchedulerTcpPort(), TcpRelay::AtPrintJob::StallRequest,
+                   std::size_t{ 64 } * 1024);
+    const ScopedEnvironment throughRelay("CUPS_SERVER",
+                                         "127.0.0.1:" + QByteArray::number(relay.Port()));
+    Printer given(nullptr, 3s);
+    PrintRecorder givenRecorder(given);
+    QObject::connect(&given, &Printer::Failed, [&relay] { relay.Release(); });
+    const auto draw = report.PdfDrawing();
+    given.Print(report::JobTitle, [&draw](const Paper &paper) {
+        QByteArray pdf = draw(paper);
+        // Larger than the socket buffers hold; blank space after the end, which readers ignore.
+        pdf.append(QByteArray(qsizetype{ 32 } * 1024 * 1024 - pdf.size(), ' '));
+        return pdf;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&relay] { return relay.IsHolding(); }, 30'000));
+    ASSERT_TRUE(givenRecorder.WaitForOutcomes(1));
+    EXPECT_EQ(givenRecorder.Failures(),
+              QStringList{ u"The printer cannot be reached: the print system did not answer "
+                           "within 3 seconds"_s });
+    // The scheduler takes the rest of the request, then sees it end unfinished.
+    EXPECT_TRUE(QTest::qWaitFor([] { return RequestsBeingReceived().isEmpty(); }, 30'000))
+            << "the scheduler still receives " << RequestsBeingReceived().join(u' ').toStdString();
+    QTest::qWait(500);
+    EXPECT_EQ(JobsAfter(lastId), std::vector<int>{});
+}
+
 using PrinterWithoutDefault = PrintingTest;
 
 // The scheduler has a queue, but none is the default: the report is not sent to that queue.
 TEST_F(PrinterWithoutDefault, ReportsNoDefaultPrinterAndPrintsNothing)
 {
     WriteShortReport();
-    ExpectPrintError(NoDefaultPrinterMessage);
+    ExpectPrintError(NoDefaultPrinter);
     EXPECT_EQ(JobIds(), QList<int>{});
 }
 
@@ -675,7 +765,7 @@ TEST_F(NoPrintSystem, ReportsNoDefaultPrinter)
 {
     ASSERT_FALSE(QFile::exists(qEnvironmentVariable("CUPS_SERVER")));
     WriteShortReport();
-    ExpectPrintError(NoDefaultPrinterMessage);
+    ExpectPrintError(NoDefaultPrinter);
 }
 
 // Run where the CUPS client library cannot be loaded: LD_LIBRARY_PATH names a folder whose
@@ -690,7 +780,7 @@ TEST_F(LibraryMissing, IsReportedAsSuch)
     ASSERT_EQ(library, nullptr) << "libcups can be loaded here";
     WriteShortReport();
     Timing timing;
-    ExpectPrintError(LibraryMissingMessage);
+    ExpectPrintError("The print system's library (libcups) could not be loaded");
     timing.Report("LibraryMissing");
 }
 

@@ -4,7 +4,7 @@
 #include "AnswersNearStops.h"
 #include "report/ColumnGap.h"
 #include "report/DocumentPrinting.h"
-#include "report/PrintError.h"
+#include "printing/PrintError.h"
 #include "support/QtPrinters.h"
 #include "quiz/QuizState.h"
 
@@ -30,9 +30,9 @@
 namespace {
 
 using namespace Qt::StringLiterals;
+using printing::PrintError;
 using report::ColumnGapPoints;
 using report::PrintDocument;
-using report::PrintError;
 using report::ResultReport;
 
 // Tab stops are lengths in layout pixels. The offscreen platform lays out at 96 dpi, where a

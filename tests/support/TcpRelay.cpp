@@ -74,6 +74,8 @@ struct TcpRelay::Link
     std::size_t Passing = 0; // what remains to pass on of the current request
     bool Holding = false; // a Print-Job request has come
     std::size_t HeldPassed = 0; // how much of it went on (StallRequest)
+    std::string HeldBack; // what was read of it beyond that, to go on once released
+    std::size_t HeldLeft = 0; // how much of it is still to come (DropOnceWhole)
 
     ~Link()
     {
@@ -129,9 +131,17 @@ void TcpRelay::Run()
         if (link.Holding && !m_released) {
             if (m_mode == AtPrintJob::Swallow)
                 return true;
+            if (m_mode == AtPrintJob::DropOnceWhole) {
+                const std::size_t now = std::min(link.HeldLeft, data.size());
+                link.HeldLeft -= now;
+                return WriteAll(link.Server, std::string_view(data).substr(0, now))
+                        && link.HeldLeft > 0;
+            }
             if (m_mode == AtPrintJob::StallRequest) {
-                data.resize(std::min(data.size(), m_heldAfter - link.HeldPassed));
-                link.HeldPassed += data.size();
+                const std::size_t now = std::min(data.size(), m_heldAfter - link.HeldPassed);
+                link.HeldBack += data.substr(now);
+                data.resize(now);
+                link.HeldPassed += now;
             }
             return WriteAll(link.Server, data);
         }
@@ -155,6 +165,13 @@ void TcpRelay::Run()
         if (operation == PrintJobOperation) {
             link.Holding = true;
             m_holding = true;
+            if (m_mode == AtPrintJob::Reset) {
+                // Closed with a reset rather than an orderly end.
+                const linger reset{ 1, 0 };
+                ::setsockopt(link.Client, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+                return false;
+            }
+            link.HeldLeft = ipp + ContentLength(request.substr(0, ipp));
             return self(link, std::move(request), self);
         }
         link.Passing = ipp + ContentLength(request.substr(0, ipp));
@@ -180,6 +197,11 @@ void TcpRelay::Run()
             char why = 0;
             if (::read(m_wakeUp[0], &why, 1) != 1 || why == Stop)
                 return;
+            // Released: what was held back goes on first.
+            for (const auto &link : links) {
+                WriteAll(link->Server, link->HeldBack);
+                link->HeldBack.clear();
+            }
             continue;
         }
         if (watched[1].revents & POLLIN) {
@@ -211,8 +233,8 @@ void TcpRelay::Run()
             }
             if (open && server.revents) {
                 const ssize_t read = ::recv(link.Server, buffer.data(), buffer.size(), 0);
-                const bool withheld =
-                        link.Holding && !m_released && m_mode != AtPrintJob::StallRequest;
+                const bool withheld = link.Holding && !m_released
+                        && (m_mode == AtPrintJob::Swallow || m_mode == AtPrintJob::WithholdAnswers);
                 open = read > 0
                         && (withheld
                             || WriteAll(link.Client,

@@ -11,7 +11,8 @@ namespace testsupport {
 // in front of a scheduler's loopback port, which forwards every exchange both ways until a client
 // sends a Print-Job request, then holds that request up as `mode` says, until Release. Clients
 // reach it with CUPS_SERVER=127.0.0.1:Port(). Its work runs on a thread of its own, which it joins
-// when it is destroyed; a connection that one side closes it closes on the other side too.
+// when it is destroyed; a connection that one side closes it closes on the other side too. Release
+// has no effect on a request already reset or dropped.
 class TcpRelay
 {
 public:
@@ -24,6 +25,11 @@ public:
         // The scheduler's answers come back, but only the first `heldAfter` bytes of the request
         // go on; then the relay stops reading it, with little room in its own socket buffer.
         StallRequest,
+        // The connection is reset at once: nothing of the request goes on.
+        Reset,
+        // The request goes on to the scheduler whole, with the scheduler's answers to it until
+        // then; then the connection is closed before the scheduler's answer to the whole request.
+        DropOnceWhole,
     };
 
     TcpRelay(unsigned short schedulerPort, AtPrintJob mode, std::size_t heldAfter = 0);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "Form1Fixture.h"
+#include "printing/Printer.h"
 #include "support/ModalDialogs.h"
+#include "support/PrintServers.h"
 #include "support/QtPrinters.h"
 #include "support/TestPrinter.h"
 
@@ -14,9 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-
-#include <sys/types.h>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using namespace testsupport;
@@ -26,36 +26,6 @@ namespace {
 
 // What a screen reader is told once a report has been handed over to the test printer.
 const QString Sent = u"The report was sent to the printer quiz-test."_s;
-
-// The scheduler of the test printer that CUPS_SERVER names, held up (SIGSTOP) until Release or
-// the end of the scope: every exchange with it waits meanwhile.
-class HeldUpScheduler
-{
-public:
-    HeldUpScheduler() : m_pid(static_cast<pid_t>(SchedulerPid()))
-    {
-        // A pid of 0 or less would stop this test's own process group, or every process.
-        if (m_pid <= 0) {
-            ADD_FAILURE() << "no scheduler to hold up";
-            m_pid = 0;
-            return;
-        }
-        EXPECT_EQ(::kill(m_pid, SIGSTOP), 0);
-    }
-    ~HeldUpScheduler() { Release(); }
-    HeldUpScheduler(const HeldUpScheduler &) = delete;
-    HeldUpScheduler &operator=(const HeldUpScheduler &) = delete;
-
-    void Release()
-    {
-        if (m_pid != 0)
-            ::kill(m_pid, SIGCONT);
-        m_pid = 0;
-    }
-
-private:
-    pid_t m_pid;
-};
 
 QString Description(QObject *object)
 {
@@ -198,6 +168,68 @@ TEST_P(LeavingTest, WithAReportHeldUpHidesTheWindowAtOnceAndEndsOnceItIsHandedOv
                           << " ms after the pupil left, with the report held up";
     const Job job = FinishedJobAfter(last);
     EXPECT_EQ(job.State, u"completed"_s) << SchedulerErrors();
+}
+
+// Two reports left to hand over when the pupil leaves, each of which the print system holds up for
+// a while, but never for the answer limit: the program waits for both, however long they take in
+// all, and ends once the second is handed over.
+TEST_F(Form1PrintingTest, LeavingWithTwoReportsWaitsAsLongAsThePrintSystemAnswers)
+{
+    using namespace std::chrono_literals;
+    // Less than the answer limit each, more than it together.
+    constexpr auto HeldFor = 6s;
+    ReachResultPhase();
+    const int last = LastJobId();
+    auto *printer = form.findChild<printing::Printer *>();
+    ASSERT_NE(printer, nullptr);
+    std::optional<HeldUpScheduler> heldUp(std::in_place);
+    PressPrint();
+    PressPrint();
+    int handedOver = 0;
+    // Held up again as soon as the first is handed over, before the second starts.
+    QObject::connect(printer, &printing::Printer::HandedOver, &form, [&] {
+        if (++handedOver == 1) {
+            heldUp.emplace();
+            QTimer::singleShot(HeldFor, Qt::PreciseTimer, &form, [&] { heldUp.reset(); });
+        }
+    });
+    QElapsedTimer sinceLeaving;
+    const int code = RunInEventLoop(
+            [&] {
+                form.close();
+                sinceLeaving.start();
+                QTimer::singleShot(HeldFor, Qt::PreciseTimer, &form, [&] { heldUp.reset(); });
+            },
+            60s);
+    heldUp.reset();
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(handedOver, 2) << "the program ended " << sinceLeaving.elapsed()
+                             << " ms after the pupil left";
+    EXPECT_GE(sinceLeaving.elapsed(), 2 * std::chrono::milliseconds(HeldFor).count());
+    for (const Job &job : FinishedJobsAfter(last, 2)) {
+        SCOPED_TRACE(job.Id);
+        EXPECT_EQ(job.State, u"completed"_s) << SchedulerErrors();
+    }
+}
+
+// Stopping every print (as a termination signal does) gives up the report being handed over and
+// tells nothing of it; the window goes on, and the next press prints.
+TEST_F(Form1PrintingTest, AfterStopPrintingTheNextPressPrints)
+{
+    ReachResultPhase();
+    const int last = LastJobId();
+    ModalDialogAnswers dialogs({});
+    {
+        HeldUpScheduler heldUp;
+        PressPrint();
+        QTest::qWait(200);
+        form.StopPrinting();
+    }
+    QTest::qWait(500);
+    PressPrint();
+    const Job job = FinishedJobAfter(last);
+    EXPECT_EQ(job.State, u"completed"_s) << SchedulerErrors();
+    EXPECT_TRUE(dialogs.Seen().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Form1, LeavingTest,
