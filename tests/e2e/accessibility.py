@@ -15,6 +15,13 @@ from polling import WAIT_SECONDS, wait_until
 # The title of the application, which is also the caption of its message and input boxes.
 APPLICATION_TITLE = "IF Statement Quiz"
 
+# The roles the tests look for. Roles are compared by their constants: their names are not the
+# same in every AT-SPI version (a push button is "push button" in one, "button" in the next).
+LABEL = pyatspi.ROLE_LABEL
+BUTTON = pyatspi.ROLE_PUSH_BUTTON
+TEXT = pyatspi.ROLE_TEXT
+POPUP_MENU = pyatspi.ROLE_POPUP_MENU
+
 
 def pump(seconds):
     """Delivers the events that have arrived, then lets `seconds` pass."""
@@ -38,7 +45,12 @@ def wait_for(description, probe, timeout=WAIT_SECONDS):
 
 
 def role(accessible):
-    return accessible.getRoleName()
+    return accessible.getRole()
+
+
+def role_name(accessible):
+    """The role as the log shows it, spelt the same in every AT-SPI version ("push-button")."""
+    return accessible.getRole().value_nick
 
 
 def text(accessible):
@@ -66,10 +78,11 @@ def descendants(accessible):
             yield from descendants(child)
 
 
-def find(root, role_name, name=None, condition=lambda accessible: True):
-    """The first descendant of `root` with that role (and name), for which `condition` holds."""
+def find(root, wanted_role, name=None, condition=lambda accessible: True):
+    """The first descendant of `root` with that role (one of the constants above) and name, for
+    which `condition` holds."""
     for accessible in descendants(root):
-        if (role(accessible) == role_name and name in (None, accessible.name)
+        if (role(accessible) == wanted_role and name in (None, accessible.name)
                 and condition(accessible)):
             return accessible
     return None
@@ -105,7 +118,8 @@ def describe():
         states = [name for name, state in (("showing", pyatspi.STATE_SHOWING),
                                            ("focused", pyatspi.STATE_FOCUSED))
                   if accessible.getState().contains(state)]
-        lines.append(f"{'  ' * depth}{role(accessible)} {accessible.name!r} {' '.join(states)}")
+        lines.append(f"{'  ' * depth}{role_name(accessible)} {accessible.name!r} "
+                     f"{' '.join(states)}")
         for child in accessible:
             if child is not None:
                 add(child, depth + 1)
@@ -123,7 +137,7 @@ def describe():
 @dataclass
 class Event:
     type: str
-    role: str
+    role: int  # one of the ROLE_ constants
     name: str
     detail: int  # for a state change: 1 set, 0 cleared
     source: object

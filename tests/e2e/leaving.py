@@ -147,7 +147,7 @@ def terminate_dropped_connection(session):
                             or a11y.top_level(a11y.APPLICATION_TITLE))
             if box is not True:
                 # Reported: the pupil closes the box and tries again.
-                step(f"connection dropped; reported: {a11y.find(box, 'label').name!r}")
+                step(f"connection dropped; reported: {a11y.find(box, a11y.LABEL).name!r}")
                 press("Return")
                 quiz.wait("the window to have the keyboard focus again", quiz.focused_window)
                 press("p")
@@ -223,7 +223,7 @@ def print_failures_told(session):
             box = quiz.wait("the program to tell the failure",
                             lambda: a11y.top_level(a11y.APPLICATION_TITLE))
             seconds = measured(f"P to the box ({' '.join(fault)})", time.monotonic() - printed)
-            text = a11y.find(box, "label").name
+            text = a11y.find(box, a11y.LABEL).name
             expected = told.format(server=server.address)
             check(text == expected, f"the program told {text!r}, not {expected!r}")
             check(seconds < PROMPT_SECONDS, f"the program told it after {seconds:.1f} s")
@@ -241,7 +241,7 @@ def terminate_in_each_phase(session):
         quiz.answer_message_box(WELCOME)
         quiz.wait("the name box", lambda: a11y.top_level(
             a11y.APPLICATION_TITLE,
-            lambda box: a11y.find(box, "label", "Enter your name and surname:")))
+            lambda box: a11y.find(box, a11y.LABEL, "Enter your name and surname:")))
 
     def quiz_phase(quiz):
         start(quiz, "Ida Ends", 3)
@@ -250,7 +250,7 @@ def terminate_in_each_phase(session):
         start(quiz, "Ida Ends", 3)
         press("F1")
         quiz.wait("the instructions", lambda: a11y.top_level(
-            a11y.APPLICATION_TITLE, lambda box: a11y.find(box, "label", INSTRUCTIONS)))
+            a11y.APPLICATION_TITLE, lambda box: a11y.find(box, a11y.LABEL, INSTRUCTIONS)))
 
     def result_phase(quiz):
         reach_result_phase(quiz, "Ida Ends")

@@ -74,7 +74,7 @@ def play_whole_quiz_in(quiz):
         score += verdict == "CORRECT"
         status = wait_for_status(quiz, count - number, score, count)
         quiz.wait(f"a screen reader to hear the labels change to {status}",
-                  lambda: all(any((event.role, event.name) == ("label", text)
+                  lambda: all(any((event.role, event.name) == (a11y.LABEL, text)
                                   for event in name_changes.heard) for text in status))
         answer_lines.append(f"\t{number}. {question}\t{typed}\t{verdict}")
     name_changes.close()
@@ -82,7 +82,7 @@ def play_whole_quiz_in(quiz):
     # The keys P and C go to the window itself once the answer field has gone.
     window = quiz.wait("the window to have the keyboard focus in the result phase",
                        quiz.focused_window)
-    report = a11y.find(window, "text", "Result report", a11y.is_showing)
+    report = a11y.find(window, a11y.TEXT, "Result report", a11y.is_showing)
     check(report, "no result report shown")
     expected = [" "] * 4 + [f"\tIF STATEMENT QUIZ: {name}", " ",
                             "\tQUESTION\tYOUR ANSWER\tASSESSMENT", *answer_lines,
@@ -90,11 +90,11 @@ def play_whole_quiz_in(quiz):
     shown = a11y.text(report).split("\n")
     check(shown == expected, f"the report reads {shown!r}, not {expected!r}")
     for caption in ("Print result", "Close"):
-        check(a11y.find(window, "push button", caption, a11y.is_showing),
+        check(a11y.find(window, a11y.BUTTON, caption, a11y.is_showing),
               f"no button {caption!r} in the result phase")
-    check(a11y.find(window, "label", f"Score: {score} out of {count}", a11y.is_showing),
+    check(a11y.find(window, a11y.LABEL, f"Score: {score} out of {count}", a11y.is_showing),
           "the final score is not shown beside the report")
-    check(not a11y.find(window, "text", "Answer", a11y.is_showing),
+    check(not a11y.find(window, a11y.TEXT, "Answer", a11y.is_showing),
           "the answer field is still shown in the result phase")
     step("result report shown")
 
@@ -216,7 +216,7 @@ def play_by_ear_in(quiz, speech):
 
     window = quiz.wait("the window to have the keyboard focus in the result phase",
                        quiz.focused_window)
-    report = a11y.find(window, "text", "Result report", a11y.is_showing)
+    report = a11y.find(window, a11y.TEXT, "Result report", a11y.is_showing)
     check(report, "no result report shown")
     shown = a11y.text(report)
     # P from the window, where the keyboard is after the last answer.
@@ -258,7 +258,7 @@ def play_by_ear_in(quiz, speech):
     ear.hear(SENT)
     step(f"P on the report: heard {ear.since_mark()}")
     report = quiz.wait("the report presented anew", lambda: a11y.find(
-        quiz.main_window(), "text", "Result report", a11y.is_showing))
+        quiz.main_window(), a11y.TEXT, "Result report", a11y.is_showing))
     check(a11y.text(report) == shown and a11y.is_focused(report),
           "the key P changed the report or took the focus from it")
     ear.mark()

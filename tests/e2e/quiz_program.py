@@ -120,8 +120,8 @@ class Quiz:
         presses `key`; gives the moment it did (time.monotonic())."""
 
         def box():
-            return a11y.top_level(caption, lambda window: a11y.find(window, "label", message)
-                                  and a11y.find(window, "push button", condition=a11y.is_focused))
+            return a11y.top_level(caption, lambda window: a11y.find(window, a11y.LABEL, message)
+                                  and a11y.find(window, a11y.BUTTON, condition=a11y.is_focused))
 
         self.wait(f"the message box {caption!r}: {message!r} with a focused button", box)
         pressed = time.monotonic()
@@ -134,8 +134,8 @@ class Quiz:
 
         def focused_field():
             box = a11y.top_level(a11y.APPLICATION_TITLE,
-                                 lambda window: a11y.find(window, "label", prompt))
-            return box and a11y.find(box, "text", prompt, a11y.is_focused)
+                                 lambda window: a11y.find(window, a11y.LABEL, prompt))
+            return box and a11y.find(box, a11y.TEXT, prompt, a11y.is_focused)
 
         field = self.wait(f"the input box {prompt!r} with its field focused", focused_field)
         check(a11y.text(field) == default,
@@ -157,7 +157,7 @@ class Quiz:
 
     def focused_answer_field(self):
         window = self.main_window()
-        return window and a11y.find(window, "text", "Answer", a11y.is_focused)
+        return window and a11y.find(window, a11y.TEXT, "Answer", a11y.is_focused)
 
     def focused_window(self):
         """The main window, once it has the focus itself."""
@@ -168,7 +168,7 @@ class Quiz:
         """The question the panel shows."""
         window = self.main_window()
         panel = window and a11y.find(
-            window, "label",
+            window, a11y.LABEL,
             condition=lambda label: a11y.is_showing(label) and QUESTION.fullmatch(label.name))
         return panel and panel.name
 
@@ -176,7 +176,7 @@ class Quiz:
         """The texts of the remaining count and the score."""
         window = self.main_window()
         labels = window and [
-            a11y.find(window, "label", condition=lambda label: label.name.startswith(caption))
+            a11y.find(window, a11y.LABEL, condition=lambda label: label.name.startswith(caption))
             for caption in ("Remaining questions:", "Score:")]
         return labels and all(labels) and tuple(label.name for label in labels)
 
@@ -200,7 +200,7 @@ class Quiz:
         xdotool("mousemove", str(x + WINDOW_POINT[0]), str(y + WINDOW_POINT[1]), "click", "3")
 
         def popup_menu():
-            return any(event.role == "popup menu" and event.detail == 1
+            return any(event.role == a11y.POPUP_MENU and event.detail == 1
                        and [item.name for item in event.source] == ["Help", "Close"]
                        for event in shown.heard)
 
