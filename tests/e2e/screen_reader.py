@@ -45,6 +45,7 @@ def orca_speaking(folder):
         print("screen reader: Orca started")
         yield speech
     except BaseException:
+        print(f"Orca said, in all: {speech.texts()}")
         print(f"the last commands to the speech server: {speech.commands[-40:]}")
         with contextlib.suppress(OSError), open(os.path.join(folder, "orca.log")) as log:
             print(f"orca.log:\n{log.read()}", end="")

@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 """A stand-in for speech-dispatcher that a screen reader speaks to: it answers the SSIP line protocol
 on a Unix socket (the one that SPEECHD_ADDRESS=unix_socket:PATH names) and, instead of speaking,
-keeps every text it is asked to say, with the SSML markup taken out.
+keeps every text it is asked to say, with the SSML markup taken out, and every character and key
+it is asked to name (a screen reader may echo a typed letter either way).
 """
 
 import html
@@ -19,8 +20,9 @@ REPLIES = {
 }
 # Values for GET, as a speech server with its defaults gives them.
 SETTINGS = {"RATE": "0", "PITCH": "0", "VOLUME": "100", "LANGUAGE": "en"}
-# Commands that queue a message of their own besides SPEAK.
-QUEUEING = ("CHAR", "KEY", "SOUND_ICON")
+# Commands that queue a message of their own besides SPEAK; the first two say their argument.
+NAMING = ("CHAR ", "KEY ")
+QUEUEING = (*NAMING, "SOUND_ICON")
 MARKUP = re.compile(r"<[^>]*>")
 
 
@@ -65,6 +67,10 @@ class SpeechServer:
                 return  # closed
             threading.Thread(target=self._serve, args=(connection,), daemon=True).start()
 
+    def _keep(self, spoken):
+        with self._lock:
+            self.spoken.append(spoken)
+
     def _queued(self):
         with self._lock:
             self._messages += 1
@@ -79,8 +85,7 @@ class SpeechServer:
                     if line != ".":
                         text.append(line[1:] if line.startswith("..") else line)
                         continue
-                    with self._lock:
-                        self.spoken.append(plain_text("\n".join(text)))
+                    self._keep(plain_text("\n".join(text)))
                     text = None
                     reply = self._queued()
                 else:
@@ -91,6 +96,8 @@ class SpeechServer:
                         text = []
                         reply = ["230 OK RECEIVING DATA"]
                     elif command.startswith(QUEUEING):
+                        if command.startswith(NAMING):
+                            self._keep(line.split(" ", 1)[1])
                         reply = self._queued()
                     elif command.startswith("GET "):
                         value = SETTINGS.get(command[4:].strip(), "0")
