@@ -7,11 +7,11 @@
 
 namespace window {
 
-void RenewAccessibleFocus(QWidget *focused)
+void RenewAccessibleObject(QWidget *widget)
 {
     if (!QAccessible::isActive())
         return;
-    QAccessibleInterface *previous = QAccessible::queryAccessibleInterface(focused);
+    QAccessibleInterface *previous = QAccessible::queryAccessibleInterface(widget);
     if (!previous)
         return;
     QAccessibleEvent gone(previous, QAccessible::ObjectDestroyed);
@@ -19,8 +19,15 @@ void RenewAccessibleFocus(QWidget *focused)
     QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(previous));
 
     // The next query for the widget creates its new accessible object.
-    QAccessibleEvent created(focused, QAccessible::ObjectCreated);
+    QAccessibleEvent created(widget, QAccessible::ObjectCreated);
     QAccessible::updateAccessibility(&created);
+}
+
+void RenewAccessibleFocus(QWidget *focused)
+{
+    if (!QAccessible::isActive())
+        return;
+    RenewAccessibleObject(focused);
     QAccessibleEvent focus(focused, QAccessible::Focus);
     QAccessible::updateAccessibility(&focus);
 }

@@ -5,16 +5,24 @@ class QWidget;
 
 namespace window {
 
-// Presents the focused widget anew to assistive technologies, for when what it stands for has
-// changed while it kept the keyboard focus (the answer field, once the next question is shown).
+// Presenting a widget anew to assistive technologies, for when what it stands for has changed
+// (the answer field once the next question is shown, the window once the quiz is over).
 //
-// Qt 6.4 announces a changed accessible name or description without the new text, and a screen
-// reader such as Orca 43 stays silent about it; a focus event for an object that already has the
-// focus is ignored as well. So the widget's accessible object is replaced: clients learn that the
-// old one is gone and a new one was created, and then that the new one has the focus, which a
-// screen reader presents in full (name, role, description). The keyboard focus stays where it
-// is, so no key the user types meanwhile goes astray. Does nothing while no assistive technology
-// listens.
+// A screen reader cannot be relied on to say a changed accessible name or description: Qt 6.4
+// announces the change without the new text, and Orca 43 stays silent about it; Orca 48 hears
+// the text, but presents an object that it presented less than two seconds before with the
+// description it had then; and a description set again to the same text (a second print) is no
+// change at all. A new accessible object has nothing of the old one's kept anywhere: clients learn
+// that the old one is gone and a new one was created, and present the new one in full (name, role,
+// description) once it has the focus. Both do nothing while no assistive technology listens.
+
+// Replaces the widget's accessible object by a new one; the next focus event for the widget
+// presents the new one.
+void RenewAccessibleObject(QWidget *widget);
+
+// Replaces the focused widget's accessible object and tells that the new one has the focus. The
+// keyboard focus stays where it is, so no key the user types meanwhile goes astray; a focus event
+// for an object that already has the focus would be ignored.
 void RenewAccessibleFocus(QWidget *focused);
 
 } // namespace window

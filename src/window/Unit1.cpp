@@ -303,7 +303,9 @@ void TForm1::PrintFailed(const QString &message)
 }
 
 // A screen reader says where the report went: the window (with the final score), the report and
-// its print button describe it, and the one of them that has the keyboard is presented anew.
+// its print button describe it, and the one of them that has the keyboard is presented anew. The
+// others are presented anew once they take the keyboard; meanwhile no screen reader says the
+// window's new description on its own while the report has the keyboard.
 void TForm1::PrintHandedOver(const QString &printer)
 {
     if (m_left)
@@ -312,9 +314,14 @@ void TForm1::PrintHandedOver(const QString &printer)
     setAccessibleDescription(m_ui->Label5->text() + u'\n' + sent);
     m_ui->RichEdit1->setAccessibleDescription(sent);
     m_ui->Button1->setAccessibleDescription(sent);
-    QWidget *focused = QApplication::focusWidget();
-    if (focused == this || focused == m_ui->RichEdit1 || focused == m_ui->Button1)
-        window::RenewAccessibleFocus(focused);
+    const QWidget *focused = QApplication::focusWidget();
+    const std::initializer_list<QWidget *> describing{ this, m_ui->RichEdit1, m_ui->Button1 };
+    for (QWidget *widget : describing) {
+        if (widget == focused)
+            window::RenewAccessibleFocus(widget);
+        else
+            window::RenewAccessibleObject(widget);
+    }
 }
 
 void TForm1::PrintsDone()
@@ -337,6 +344,7 @@ void TForm1::ShowResultPhase()
     // The answer field is gone; keys now go to the window, where P and C press the buttons. A
     // screen reader presents the window with the final score as it takes the focus.
     setAccessibleDescription(m_ui->Label5->text());
+    window::RenewAccessibleObject(this);
     setFocus();
 }
 

@@ -224,6 +224,8 @@ def play_by_ear_in(quiz, speech):
     print_report_and_check(words(shown))
     ear.hear(SENT)
     step(f"P on the window: heard {ear.since_mark()}")
+    # The report, which now says where it went, is a new accessible object too.
+    report = a11y.find(quiz.main_window(), a11y.TEXT, "Result report", a11y.is_showing)
 
     ear.mark()
     press("Tab")
