@@ -150,16 +150,16 @@ def caret_line(report):
 
 
 def play_by_ear(session):
-    with orca_speaking(session.folder) as speech, session.quiz() as quiz:
-        play_by_ear_in(quiz, speech)
+    with orca_speaking(session.folder) as orca, session.quiz() as quiz:
+        play_by_ear_in(quiz, orca)
 
 
-def play_by_ear_in(quiz, speech):
+def play_by_ear_in(quiz, orca):
     """A quiz of three questions as a pupil who cannot see the screen plays it: each key is pressed
     once Orca has said what the pupil needs to know. On the way, F1 and the popup menu (opened
     with the mouse, its items reached with the arrow keys) are heard too; and the report, printed
     from the window and again from the report, is heard to go to the printer each time."""
-    ear = Ear(speech, quiz.wait)
+    ear = Ear(orca, quiz.wait)
     quiz.catch_up = ear.catch_up
     name = "Ann Smith"
     count = 3
@@ -269,7 +269,7 @@ def play_by_ear_in(quiz, speech):
     left = quiz.answer_message_box(NOTICE)
     expect_window_gone_at_once(quiz, left)
     expect_end(quiz, left, "Close", 0)
-    step("Orca said, in all:\n" + "\n".join(f"  {text!r}" for text in speech.texts()))
+    step("Orca said, in all:\n" + "\n".join(f"  {text!r}" for text in orca.speech.texts()))
 
 
 # Each scenario by its name on the command line.
