@@ -15,7 +15,7 @@
 // docs/printing.md). Each throws PrintError.
 namespace printing {
 
-struct CupsLibrary;
+class CupsLibrary;
 class PrintControl;
 class PrintError;
 
