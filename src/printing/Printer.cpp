@@ -2,8 +2,11 @@
 #include "printing/Printer.h"
 
 #include "printing/CupsLibrary.h"
-#include "printing/Job.h"
+#include "printing/Destination.h"
+#include "printing/JobFollowing.h"
+#include "printing/JobSubmission.h"
 #include "printing/PrintControl.h"
+#include "printing/ServerConnection.h"
 
 #include <QPointer>
 
