@@ -48,10 +48,9 @@ Paper ChosenPaper(const CupsLibrary &cups, http_t *http, cups_dest_t *dest, cups
                          : cups.cupsGetDestMediaByName(http, dest, info, name.c_str(),
                                                        CUPS_MEDIA_FLAGS_DEFAULT, &size)) {
             // cups_size_t gives hundredths of a millimetre.
-            constexpr double perMillimetre = 100;
-            return Paper{ size.width / perMillimetre, size.length / perMillimetre,
-                          size.left / perMillimetre,  size.top / perMillimetre,
-                          size.right / perMillimetre, size.bottom / perMillimetre };
+            const auto mm = [](int hundredths) { return hundredths / 100.0; };
+            return Paper{ mm(size.width), mm(size.length), mm(size.left),
+                          mm(size.top),   mm(size.right),  mm(size.bottom) };
         }
     }
     return UnknownPaper;

@@ -56,10 +56,8 @@ public:
         // The answer's own status and message, which libcups has just taken from it.
         if (m_cups.cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
             ThrowRefused(m_cups.cupsLastErrorString());
-        SubmittedJob job;
-        job.Id = IntegerOf(response.get(), "job-id");
-        job.Subscription = IntegerOf(response.get(), "notify-subscription-id");
-        return job;
+        return { .Id = IntegerOf(response.get(), "job-id"),
+                 .Subscription = IntegerOf(response.get(), "notify-subscription-id") };
     }
 
 private:
@@ -144,7 +142,7 @@ private:
     // waiting, and only if the Printer has not given up meanwhile.
     void SendLastByte(char last)
     {
-        pollfd writable{ m_cups.httpGetFd(m_http), POLLOUT, 0 };
+        pollfd writable{ .fd = m_cups.httpGetFd(m_http), .events = POLLOUT, .revents = 0 };
         for (;;) {
             const int ready = ::poll(&writable, 1, ServerConnection::PollMilliseconds);
             if (ready > 0)

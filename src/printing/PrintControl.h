@@ -52,11 +52,8 @@ public:
     std::chrono::seconds AnswerLimit() const { return m_answerLimit; }
 
     // The print system answered (or the Printer had nothing to ask of it until now).
-    void Answered() { m_lastAnswer = Clock::now().time_since_epoch().count(); }
-    Clock::time_point LastAnswer() const
-    {
-        return Clock::time_point(Clock::duration(m_lastAnswer));
-    }
+    void Answered() { m_lastAnswer = Clock::now(); }
+    Clock::time_point LastAnswer() const { return m_lastAnswer; }
 
     // Worker: asks to send the request's last byte; false once the hand-over has ended.
     bool BeginLastByte()
@@ -102,7 +99,7 @@ private:
 
     const std::chrono::seconds m_answerLimit;
     std::atomic<Phase> m_phase{ Phase::Open };
-    std::atomic<Clock::rep> m_lastAnswer{ Clock::now().time_since_epoch().count() };
+    std::atomic<Clock::time_point> m_lastAnswer{ Clock::now() };
     std::atomic<bool> m_stop{ false };
 
     std::mutex m_mutex;

@@ -249,10 +249,9 @@ void Printer::Conclude(const std::function<void()> &announce)
     m_watchdog.stop();
     if (!m_queue.empty())
         QMetaObject::invokeMethod(this, &Printer::StartNext, Qt::QueuedConnection);
-    // A receiver of the announcement may destroy this object.
     const QPointer<Printer> alive(this);
     announce();
-    // `announce` may have destroyed this object, which cppcheck does not see.
+    // A receiver of the announcement may have destroyed this object, which cppcheck does not see.
     // cppcheck-suppress knownConditionTrueFalse
     if (alive && !IsHandingOver())
         Q_EMIT Idle();

@@ -5,16 +5,13 @@
 #include "printing/PrintControl.h"
 #include "printing/PrintError.h"
 
+#include <string>
+
 #include <strings.h>
 
 namespace printing {
 
 namespace {
-
-int KeepWaitingCallback(http_t *, void *connection)
-{
-    return static_cast<ServerConnection *>(connection)->KeepWaiting() ? 1 : 0;
-}
 
 // The print server the settings name, as host[:port]; empty for this machine's own print system
 // (its socket, or the scheduler on localhost, where libcups looks when nothing is named).
@@ -33,7 +30,7 @@ std::string NamedServer(const CupsLibrary &cups)
 // ends by itself within the answer limit; the Printer, which gives up at that limit too, never
 // waits for it.
 ServerConnection::ServerConnection(const CupsLibrary &cups, PrintControl &control)
-    : m_cups(cups), m_control(control), m_namedServer(NamedServer(cups))
+    : m_cups(cups), m_control(control)
 {
     const Clock::time_point start = Clock::now();
     const auto limit = std::chrono::milliseconds(m_control.AnswerLimit());
@@ -44,7 +41,10 @@ ServerConnection::ServerConnection(const CupsLibrary &cups, PrintControl &contro
         m_cutShort = Clock::now() - start >= limit || m_control.StopRequested();
         throw Unreachable();
     }
-    m_cups.httpSetTimeout(m_http, PollMilliseconds / 1000.0, &KeepWaitingCallback, this);
+    const auto keepWaiting = [](http_t *, void *connection) {
+        return static_cast<ServerConnection *>(connection)->KeepWaiting() ? 1 : 0;
+    };
+    m_cups.httpSetTimeout(m_http, PollMilliseconds / 1000.0, keepWaiting, this);
     m_control.Answered();
 }
 
@@ -57,9 +57,9 @@ PrintError ServerConnection::Unreachable() const
 {
     if (m_cutShort)
         return PrintError(Failure::Unanswered, {}, {}, m_control.AnswerLimit());
-    if (m_namedServer.empty())
-        return PrintError(Failure::NoDefaultPrinter);
-    return PrintError(Failure::ServerUnreachable, m_namedServer);
+    const std::string server = NamedServer(m_cups);
+    return server.empty() ? PrintError(Failure::NoDefaultPrinter)
+                          : PrintError(Failure::ServerUnreachable, server);
 }
 
 void ServerConnection::ThrowIfCutShort() const

@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <optional>
-#include <string>
 
 namespace printing {
 
@@ -51,8 +50,6 @@ private:
 
     const CupsLibrary &m_cups;
     PrintControl &m_control;
-    // The print server named in the settings, or empty for this machine's own print system.
-    std::string m_namedServer;
     http_t *m_http = nullptr;
     std::optional<Clock::time_point> m_deadline;
     bool m_cutShort = false;
