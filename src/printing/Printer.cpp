@@ -102,7 +102,7 @@ void Printer::Print(const QString &title, DrawPdf draw)
     m_queue.push_back({ title, std::move(draw), nullptr });
     // From the event loop, so that nothing is told before Print returns.
     if (!m_current)
-        QMetaObject::invokeMethod(this, &Printer::StartNext, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, "StartNext", Qt::QueuedConnection);
 }
 
 bool Printer::IsHandingOver() const
@@ -126,7 +126,7 @@ void Printer::Deliver()
     // A copy: what is told may start the next print.
     const std::vector<std::shared_ptr<PrintControl>> started = m_started;
     for (const std::shared_ptr<PrintControl> &control : started) {
-        for (Report &report : control->TakeReports()) {
+        for (const Report &report : control->TakeReports()) {
             // The worker told HandedOver or Failed only if it decided how the hand-over ended,
             // which leaves the print current.
             const bool current = m_current && m_current->Control == control;
@@ -248,7 +248,7 @@ void Printer::Conclude(const std::function<void()> &announce)
     m_current.reset();
     m_watchdog.stop();
     if (!m_queue.empty())
-        QMetaObject::invokeMethod(this, &Printer::StartNext, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, "StartNext", Qt::QueuedConnection);
     const QPointer<Printer> alive(this);
     announce();
     // A receiver of the announcement may have destroyed this object, which cppcheck does not see.

@@ -64,7 +64,9 @@ private:
 
     // What the workers told (PrintControl::Tell).
     Q_INVOKABLE void Deliver();
-    void StartNext();
+    // Invoked by name from the event loop: clang's analyzer takes the functor form for a leak,
+    // not knowing that Qt takes over the call object.
+    Q_INVOKABLE void StartNext();
     void DrawFor(const Paper &paper);
     void CheckSilence();
     void WatchSilence();
