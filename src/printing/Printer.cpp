@@ -214,8 +214,7 @@ void Printer::CheckSilence()
     if (!m_current)
         return;
     PrintControl &control = *m_current->Control;
-    const Clock::time_point due = control.LastAnswer() + m_answerLimit;
-    if (Clock::now() < due) {
+    if (Clock::now() < control.LastAnswer() + m_answerLimit) {
         WatchSilence();
         return;
     }
