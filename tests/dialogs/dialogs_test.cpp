@@ -88,8 +88,7 @@ TEST(InputBox, GivesTheFieldOnOkAndTheDefaultOtherwise)
                                  { "closed", CloseByTitleBar(), defaultText } }) {
         SCOPED_TRACE(input.way);
         ModalDialogAnswers answers({ input.answer });
-        EXPECT_EQ(dialogs::InputBox(Title, u"Number of questions:"_s, defaultText),
-                  input.expected);
+        EXPECT_EQ(dialogs::InputBox(Title, u"Number of questions:"_s, defaultText), input.expected);
         EXPECT_TRUE(answers.AllUsed());
     }
 }

@@ -3,10 +3,12 @@
 
 #include "support/TestPrinter.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -88,8 +90,10 @@ void SilentServer::Serve()
     std::vector<int> connections;
     for (;;) {
         std::vector<pollfd> watched{ { m_wakeUp[0], POLLIN, 0 }, { m_socket, POLLIN, 0 } };
-        for (const int connection : connections)
-            watched.push_back({ connection, POLLIN, 0 });
+        std::transform(connections.begin(), connections.end(), std::back_inserter(watched),
+                       [](int connection) {
+                           return pollfd{ connection, POLLIN, 0 };
+                       });
         if (::poll(watched.data(), watched.size(), -1) < 0)
             continue;
         if (watched[0].revents)

@@ -177,7 +177,7 @@ TEST_F(Form1PrintingTest, LeavingWithTwoReportsWaitsAsLongAsThePrintSystemAnswer
 {
     using namespace std::chrono_literals;
     // Less than the answer limit each, more than it together.
-    constexpr auto HeldFor = 6s;
+    constexpr std::chrono::seconds HeldFor{ 6 };
     ReachResultPhase();
     const int last = LastJobId();
     auto *printer = form.findChild<printing::Printer *>();
