@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dialogs/MessageBox.h"
 
+#include "dialogs/MessageBoxStyle.h"
 #include "dialogs/ModalDialog.h"
 
 #include <QCoreApplication>
@@ -47,6 +48,7 @@ void SetUpMessageBox(QMessageBox &box, const QString &caption, QMessageBox::Icon
                      const QString &text)
 {
     box.setWindowTitle(caption);
+    box.setStyle(MessageBoxStyle());
     box.setIcon(icon);
     box.setTextFormat(Qt::PlainText);
     box.setText(WithLongWordsElided(text, box));

@@ -11,7 +11,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QScreen>
+#include <QSizeF>
 #include <QString>
 #include <QTest>
 
@@ -250,6 +252,29 @@ TEST(ReportingErrors, LongWordsAreShortenedInTheMiddle)
     EXPECT_TRUE(shown.endsWith(u"2345' is not a valid integer value."_s)) << shown.toStdString();
     EXPECT_TRUE(shown.contains(u'\u2026'));
     EXPECT_EQ(answers.Seen().front().text, shown);
+}
+
+// A box's icon is as large on every Qt release. Fusion asks for 48 pixels: Qt 6.4 draws its
+// 32-pixel icons at 32, Qt 6.8 its larger ones at 48, which made the same box 16 pixels wider and
+// higher.
+TEST(MessageBoxes, IconOf32PixelsOnEveryQtRelease)
+{
+    const std::vector<std::pair<const char *, std::function<void()>>> boxes{
+        { "error report",
+          [] { dialogs::ShowErrorReport(u"'abc' is not a valid integer value."_s); } },
+        { "confirmation", [] { dialogs::Confirm(u"Are you sure you want to exit?"_s); } },
+    };
+    for (const auto &[box, open] : boxes) {
+        SCOPED_TRACE(box);
+        QSizeF iconSize;
+        ModalDialogAnswers answers({ [&](QWidget &dialog) {
+            iconSize = static_cast<QMessageBox &>(dialog).iconPixmap().deviceIndependentSize();
+            Press(Qt::Key_Escape)(dialog);
+        } });
+        open();
+        EXPECT_TRUE(answers.AllUsed());
+        EXPECT_EQ(iconSize, QSizeF(32, 32)) << QDebug::toString(iconSize).toStdString();
+    }
 }
 
 TEST(ReportingErrors, SilentWhenTheHandlerFinishes)
