@@ -30,19 +30,23 @@ struct Reading
 {
     bool Answered = false;
     bool Ended = false;
-    bool EventsEnded = false; // no more events will come: the job has stopped or ended
-    std::optional<std::string> Failure; // the job was stopped or aborted, for this reason
+    // The job was stopped or aborted, for this reason.
+    std::optional<std::string> Failure = std::nullopt;
 };
 
-// A state of the job, with the print system's words about it.
-struct JobState
+// A change of the job's state that its events tell, with the print system's words.
+struct JobEvent
 {
-    int Job = 0;
     int State = 0;
     std::string Text;
 };
 
-// The reads of one job's state, on the connection of its print.
+bool HasFailed(int jobState)
+{
+    return jobState == IPP_JSTATE_STOPPED || jobState == IPP_JSTATE_ABORTED;
+}
+
+// The reads of one job, on the connection of its print.
 class JobFollower
 {
 public:
@@ -51,112 +55,92 @@ public:
         : m_connection(connection),
           m_cups(connection.Cups()),
           m_destination(destination),
-          m_job(job),
-          m_byEvents(job.Subscription != 0)
+          m_job(job)
     {
     }
 
-    // What the job's events since the last read tell. Once they tell that it stopped or failed,
-    // or no more will come (the print system drops a subscription soon after its job ends), the
-    // job's own attributes tell how it is, with the printer's words about it, from then on.
+    // How the job is, from its own attributes: its state, and the printer's words about it.
     Reading Read()
     {
-        Reading reading = Ask();
-        if (m_byEvents && reading.Answered && (reading.Failure || reading.EventsEnded)) {
-            m_byEvents = false;
-            m_eventText = reading.Failure.value_or("");
-            reading = Ask();
-        }
-        return reading;
+        const Response response = Ask(IPP_OP_GET_JOB_ATTRIBUTES, "job-id", m_job.Id);
+        const ipp_status_t status = m_cups.cupsLastError();
+        if (!response)
+            return {};
+        // The job is gone: it ended, or the print system forgot it.
+        if (status == IPP_STATUS_ERROR_NOT_FOUND)
+            return { .Answered = true, .Ended = true };
+        if (status > IPP_STATUS_OK_EVENTS_COMPLETE)
+            return {};
+        ipp_attribute_t *state = m_cups.ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM);
+        const int jobState = state ? m_cups.ippGetInteger(state, 0) : 0;
+        if (!HasFailed(jobState))
+            return { .Answered = true, .Ended = jobState >= IPP_JSTATE_CANCELED };
+        std::optional<std::string> reason = TextOf(
+                m_cups.ippFindAttribute(response.get(), "job-printer-state-message", IPP_TAG_TEXT));
+        if (reason->empty())
+            reason = ReasonInEvents();
+        // Unanswered, the events are asked for again at the next read.
+        return { .Answered = reason.has_value(), .Failure = reason };
     }
 
 private:
-    Reading Ask()
+    using Response = std::unique_ptr<ipp_t, decltype(&::ippDelete)>;
+
+    // The answer to `operation` about the job, which `name` = `value` names; null when there
+    // was none.
+    Response Ask(ipp_op_t operation, const char *name, int value)
     {
-        ipp_t *request = m_cups.ippNewRequest(m_byEvents ? IPP_OP_GET_NOTIFICATIONS
-                                                         : IPP_OP_GET_JOB_ATTRIBUTES);
+        ipp_t *request = m_cups.ippNewRequest(operation);
         m_cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
                             m_destination.Uri.c_str());
         m_cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name",
                             nullptr, m_cups.cupsUser());
-        if (m_byEvents) {
-            m_cups.ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER,
-                                 "notify-subscription-ids", m_job.Subscription);
-            m_cups.ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER,
-                                 "notify-sequence-numbers", m_nextEvent);
-        } else {
-            m_cups.ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", m_job.Id);
-        }
-        const std::unique_ptr<ipp_t, decltype(m_cups.ippDelete)> response(
-                m_cups.cupsDoRequest(m_connection.Http(), request, "/"), m_cups.ippDelete);
-        const ipp_status_t status = m_cups.cupsLastError();
-        Reading reading;
-        if (!response || m_connection.WasCutShort())
-            return reading;
-        reading.Answered = true;
-        // The subscription or the job is gone: it ended, or the print system forgot it.
-        if (status == IPP_STATUS_ERROR_NOT_FOUND) {
-            (m_byEvents ? reading.EventsEnded : reading.Ended) = true;
-            return reading;
-        }
-        if (status > IPP_STATUS_OK_EVENTS_COMPLETE) {
-            reading.Answered = false;
-            return reading;
-        }
-        reading.EventsEnded = status == IPP_STATUS_OK_EVENTS_COMPLETE;
-        for (const JobState &state : m_byEvents ? Events(response.get()) : State(response.get())) {
-            if (state.Job != m_job.Id)
-                continue;
-            if (state.State == IPP_JSTATE_STOPPED || state.State == IPP_JSTATE_ABORTED) {
-                reading.Failure = state.Text.empty() ? m_eventText : state.Text;
-                return reading;
-            }
-            reading.Ended = reading.Ended || state.State >= IPP_JSTATE_CANCELED;
-        }
-        return reading;
+        m_cups.ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, name, value);
+        Response response(m_cups.cupsDoRequest(m_connection.Http(), request, "/"),
+                          m_cups.ippDelete);
+        if (m_connection.WasCutShort())
+            response.reset();
+        return response;
     }
 
-    // Each event starts with its notify-sequence-number; its job, the job's state and the print
-    // system's text follow in any order.
-    std::vector<JobState> Events(ipp_t *response)
+    // Some of the print system's reasons for stopping a job are only in the job's events
+    // ("Stopping job because the scheduler could not open the output file." leaves
+    // job-printer-state-message empty): the words of the last event that stopped or aborted it,
+    // from the subscription made with the job, whose every event is about the job. None when
+    // unanswered.
+    std::optional<std::string> ReasonInEvents()
     {
-        std::vector<JobState> events;
-        for (ipp_attribute_t *attribute = m_cups.ippFirstAttribute(response); attribute;
-             attribute = m_cups.ippNextAttribute(response)) {
+        if (m_job.Subscription == 0)
+            return "";
+        const Response response =
+                Ask(IPP_OP_GET_NOTIFICATIONS, "notify-subscription-ids", m_job.Subscription);
+        if (!response)
+            return std::nullopt;
+        // Each event starts with its notify-sequence-number; the job's state and the print
+        // system's words follow in any order.
+        std::vector<JobEvent> events;
+        for (ipp_attribute_t *attribute = m_cups.ippFirstAttribute(response.get()); attribute;
+             attribute = m_cups.ippNextAttribute(response.get())) {
             const char *name = m_cups.ippGetName(attribute);
             if (m_cups.ippGetGroupTag(attribute) != IPP_TAG_EVENT_NOTIFICATION || !name)
                 continue;
             const std::string_view key(name);
-            if (key == "notify-sequence-number") {
-                m_nextEvent = std::max(m_nextEvent, m_cups.ippGetInteger(attribute, 0) + 1);
+            if (key == "notify-sequence-number")
                 events.emplace_back();
-            } else if (events.empty()) {
-                continue;
-            } else if (key == "notify-job-id") {
-                events.back().Job = m_cups.ippGetInteger(attribute, 0);
-            } else if (key == "job-state") {
+            else if (!events.empty() && key == "job-state")
                 events.back().State = m_cups.ippGetInteger(attribute, 0);
-            } else if (key == "notify-text") {
+            else if (!events.empty() && key == "notify-text")
                 events.back().Text = TextOf(attribute);
-            }
         }
-        return events;
-    }
-
-    // The job's own attributes: its state, and the printer's message about it.
-    std::vector<JobState> State(ipp_t *response) const
-    {
-        ipp_attribute_t *state = m_cups.ippFindAttribute(response, "job-state", IPP_TAG_ENUM);
-        ipp_attribute_t *text =
-                m_cups.ippFindAttribute(response, "job-printer-state-message", IPP_TAG_TEXT);
-        if (!state)
-            return {};
-        return { { m_job.Id, m_cups.ippGetInteger(state, 0), text ? TextOf(text) : "" } };
+        const auto failed = std::find_if(events.rbegin(), events.rend(), [](const JobEvent &event) {
+            return HasFailed(event.State);
+        });
+        return failed == events.rend() ? "" : failed->Text;
     }
 
     std::string TextOf(ipp_attribute_t *attribute) const
     {
-        const char *text = m_cups.ippGetString(attribute, 0, nullptr);
+        const char *text = attribute ? m_cups.ippGetString(attribute, 0, nullptr) : nullptr;
         return text ? text : "";
     }
 
@@ -164,9 +148,6 @@ private:
     const CupsLibrary &m_cups;
     const Destination &m_destination;
     const SubmittedJob &m_job;
-    bool m_byEvents;
-    std::string m_eventText; // what the events said of a stopped or failed job
-    int m_nextEvent = 1;
 };
 
 } // namespace

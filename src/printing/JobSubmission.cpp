@@ -81,7 +81,8 @@ private:
         for (const ipp_tag_t group : { IPP_TAG_OPERATION, IPP_TAG_JOB, IPP_TAG_SUBSCRIPTION })
             m_cups.cupsEncodeOptions2(request, static_cast<int>(options.size()), options.data(),
                                       group);
-        // A subscription of its own to the changes of the job's state, read by asking for them.
+        // A subscription of its own to the changes of the job's state: its events hold the print
+        // system's words when it stops the job, which the job's attributes may lack.
         m_cups.ippAddSeparator(request);
         m_cups.ippAddString(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-pull-method",
                             nullptr, "ippget");

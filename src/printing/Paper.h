@@ -13,8 +13,6 @@ struct Paper
     double Top = 0;
     double Right = 0;
     double Bottom = 0;
-
-    bool operator==(const Paper &) const = default;
 };
 
 } // namespace printing

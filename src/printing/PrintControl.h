@@ -39,8 +39,8 @@ public:
         int JobId = 0;
     };
 
-    // How the Printer's attempt to give up on a silent print system came out: the print failed
-    // and the worker stops; the worker had decided already; the last byte is on its way.
+    // How the Printer's attempt to give a print up came out: the print failed and the worker
+    // stops; the worker had decided already; the last byte is on its way.
     enum class GiveUp { Decided, Settled, InFlight };
 
     // The worker's reports go to `printer`'s invokable Deliver, on its own thread.
@@ -73,7 +73,8 @@ public:
     bool End() { return m_phase.exchange(Phase::Ended) != Phase::Ended; }
     bool HasEnded() const { return m_phase == Phase::Ended; }
 
-    // Printer: ends the hand-over because the print system has been silent too long.
+    // Printer: ends the hand-over and stops the worker (the print system has been silent too
+    // long, or the document could not be drawn), unless the last byte is on its way.
     GiveUp GiveUpWaiting();
 
     // Printer: the print is abandoned (the hand-over, if under way, ends): the worker stops

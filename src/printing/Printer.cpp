@@ -213,12 +213,16 @@ void Printer::CheckSilence()
 {
     if (!m_current)
         return;
-    PrintControl &control = *m_current->Control;
-    if (Clock::now() < control.LastAnswer() + m_answerLimit) {
+    if (Clock::now() < m_current->Control->LastAnswer() + m_answerLimit)
         WatchSilence();
-        return;
-    }
-    switch (control.GiveUpWaiting()) {
+    else
+        FailCurrent(Text(PrintError(Failure::Unanswered, {}, {}, m_answerLimit).what()));
+}
+
+// Gives the current print up, unless its worker has decided how it ended.
+void Printer::FailCurrent(const QString &message)
+{
+    switch (m_current->Control->GiveUpWaiting()) {
     case PrintControl::GiveUp::Decided:
         break;
     case PrintControl::GiveUp::Settled:
@@ -228,16 +232,6 @@ void Printer::CheckSilence()
         m_watchdog.start(LastByteRecheck);
         return;
     }
-    const QString message = Text(PrintError(Failure::Unanswered, {}, {}, m_answerLimit).what());
-    Conclude([this, message] { Q_EMIT Failed(message); });
-}
-
-void Printer::FailCurrent(const QString &message)
-{
-    PrintControl &control = *m_current->Control;
-    if (!control.End())
-        return;
-    control.Stop();
     Conclude([this, message] { Q_EMIT Failed(message); });
 }
 
