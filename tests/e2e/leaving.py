@@ -49,7 +49,7 @@ from quiz_program import check, press, press_twice
 # signal.
 ANSWER_LIMIT_SECONDS = 10
 LATE_SECONDS = 5
-# How long a held-up scheduler stays held up once the program is waiting for it.
+# How long a held-up scheduler stays held up at least once the program is waiting for it.
 HELD_UP_SECONDS = 3
 
 
@@ -112,14 +112,20 @@ def close_held_up(session):
         reach_result_phase(quiz, "Ed Waiting")
         last = test_printer.last_job_id()
         with print_faults.held_up_scheduler():
+            printed = time.monotonic()
             press("p")
             left = close_in_result_phase(quiz)
-            # The scheduler stays held up until the window has gone, however long that takes.
+            # The scheduler stays held up until the window has gone, however long that takes,
+            # then for a second more (time enough for a program that would end with its window
+            # to do so) and until a few seconds after the press; no longer, so that a busy
+            # machine does not bring the print near the answer limit.
             expect_window_gone(quiz, left)
-            hold(HELD_UP_SECONDS)
-            check(quiz.process.poll() is None,
-                  "the program ended before its report was handed over")
-            step(f"left, the window gone, with the scheduler held up {HELD_UP_SECONDS} s more")
+            hold(max(1.0, printed + HELD_UP_SECONDS - time.monotonic()))
+            check(quiz.process.poll() is None, "the program ended while the scheduler was held "
+                                               "up: it did not wait for the hand-over, or gave "
+                                               "up waiting for it")
+            step(f"left, the window gone, with the scheduler held up for "
+                 f"{time.monotonic() - printed:.1f} s")
         expect_end(quiz, left, "Close", 0)
         [job] = test_printer.finished_jobs_after(last)
         check(job.state == "completed", f"the print job is {job}")
