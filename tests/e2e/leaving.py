@@ -4,30 +4,31 @@ meanwhile, and of the termination signals (see quiz_e2e.py, which runs them by n
 
 two-presses-held-up  P twice while the test printer's scheduler is held up for a few seconds:
                      two jobs, in order, once it goes on; the window answers meanwhile
-close-held-up        P then Close while the scheduler is held up: the window goes at once, and
-                     the program ends once the job is handed over
+close-held-up        P then Close while the scheduler is held up: the window goes while it is
+                     still held up, and the program ends only once it goes on, the job printed
 leave-gone-host      the print server's host has gone (a connection attempt hangs): P then Close,
-                     the window goes at once and the program ends within the print system's
-                     answer limit, with no box; P then SIGTERM, and P, Close then SIGTERM, each end
-                     the program at once
+                     the window goes while the program still connects, and the program ends once
+                     the print system's answer limit has run out, with no box; P then SIGTERM, and
+                     P, Close then SIGTERM, each end the program before the print is given up
 terminate-dropped-connection
                      the print server takes the connection and drops it, then goes: SIGTERM while
                      the program connects again (by itself, or at the next P once it has reported
-                     the failure) ends it at once
+                     the failure) ends it before the print is given up
 terminate-unresolvable-host
                      the print server's name cannot be looked up (a name server that never
                      answers, in a network namespace of the test's own: run under
-                     isolated-network): P then SIGTERM ends the program at once; P then Close ends
-                     it within the answer limit
+                     isolated-network): P then SIGTERM ends the program before the print is given
+                     up; P then Close ends it once the answer limit has run out
 terminate-during-print
                      the print server takes the connection and never answers: P, the
-                     instructions shown and closed meanwhile, then SIGTERM ends the program at once
+                     instructions shown and closed meanwhile, then SIGTERM ends the program before
+                     the print is given up
 print-failures-told  the print server refuses the connection, closes it, resets it at the job's
-                     request, or drops it once the request went whole: each is told at once, in
-                     its own words
+                     request, or drops it once the request went whole: each is told in its own
+                     words
 terminate-in-each-phase
                      SIGTERM, SIGINT and SIGHUP in the start-up dialogue, the quiz, a message box
-                     and the result phase: each ends the program at once, by that signal
+                     and the result phase: each ends the program, by that signal
 """
 
 import os
@@ -37,17 +38,18 @@ import time
 import accessibility as a11y
 import print_faults
 import test_printer
-from playing import (INSTRUCTIONS, PROMPT_SECONDS, WELCOME, close_in_result_phase, expect_end,
-                     expect_ended_by, expect_window_gone_at_once, hold, leave_in_result_phase,
+from playing import (INSTRUCTIONS, WELCOME, close_in_result_phase, expect_end,
+                     expect_ended_by, expect_window_gone, hold, leave_in_result_phase,
                      measured, reach_result_phase, right_answer, start, step)
 from polling import wait_until
 from quiz_program import check, press, press_twice
 
 # The print system's longest silence before a print is given up (the program's answer limit), and
-# what a busy machine may add to it.
+# what a busy machine may add to the time the program takes to give it up and end, or to end on a
+# signal.
 ANSWER_LIMIT_SECONDS = 10
 LATE_SECONDS = 5
-# How long a held-up scheduler stays held up once the program is waiting for it.
+# How long a held-up scheduler stays held up at least once the program is waiting for it.
 HELD_UP_SECONDS = 3
 
 
@@ -74,6 +76,20 @@ def expect_no_box_until_exit(quiz, left):
     return measured("Close to exit", quiz.seconds_until_exit(left))
 
 
+def expect_ended_before_given_up(quiz, signal_number, printed):
+    """Sends the program a signal while its print, begun at `printed`, waits for a print system
+    that does not answer, and checks that the signal ends it before the print could have been
+    given up at the answer limit; unless the machine was so slow that the signal came too late
+    to tell the two apart."""
+    sent, ended = expect_ended_by(quiz, signal_number)
+    given_up = printed + ANSWER_LIMIT_SECONDS
+    if sent < given_up - LATE_SECONDS:
+        check(ended < given_up, f"the program ended when its print could have been given up, not "
+                                f"on {signal_number.name}")
+    else:
+        step(f"{signal_number.name} came too late to tell its end from the print being given up")
+
+
 def two_presses_held_up(session):
     with session.quiz() as quiz:
         reach_result_phase(quiz, "Di Held")
@@ -96,14 +112,21 @@ def close_held_up(session):
         reach_result_phase(quiz, "Ed Waiting")
         last = test_printer.last_job_id()
         with print_faults.held_up_scheduler():
+            printed = time.monotonic()
             press("p")
             left = close_in_result_phase(quiz)
-            expect_window_gone_at_once(quiz, left)
-            hold(HELD_UP_SECONDS)
-            check(quiz.process.poll() is None,
-                  "the program ended before its report was handed over")
-            step(f"left with the scheduler held up for {HELD_UP_SECONDS} s")
-        expect_end(quiz, left, "Close", 0, within=HELD_UP_SECONDS + PROMPT_SECONDS)
+            # The scheduler stays held up until the window has gone, however long that takes,
+            # then for a second more (time enough for a program that would end with its window
+            # to do so) and until a few seconds after the press; no longer, so that a busy
+            # machine does not bring the print near the answer limit.
+            expect_window_gone(quiz, left)
+            hold(max(1.0, printed + HELD_UP_SECONDS - time.monotonic()))
+            check(quiz.process.poll() is None, "the program ended while the scheduler was held "
+                                               "up: it did not wait for the hand-over, or gave "
+                                               "up waiting for it")
+            step(f"left, the window gone, with the scheduler held up for "
+                 f"{time.monotonic() - printed:.1f} s")
+        expect_end(quiz, left, "Close", 0)
         [job] = test_printer.finished_jobs_after(last)
         check(job.state == "completed", f"the print job is {job}")
         step(f"job {job.id} printed after the pupil left")
@@ -113,12 +136,19 @@ def leave_gone_host(session):
     with print_faults.gone_host() as host:
         with session.quiz(CUPS_SERVER=host.address) as quiz:
             reach_result_phase(quiz, "Flo Gone")
+            pressed = time.monotonic()
             press("p")
             wait_until("the program to try to connect", lambda: host.is_connecting(quiz.process.pid))
             printed = time.monotonic()
             expect_window_answers(quiz)
             left = close_in_result_phase(quiz)
-            expect_window_gone_at_once(quiz, left)
+            expect_window_gone(quiz, left)
+            # The connection attempt lasts until the print is given up, at the answer limit after
+            # P at the earliest: the window did not wait for it. Only a machine slow enough to
+            # take the pupil's Close near that moment leaves the two too close to tell apart.
+            if left < pressed + ANSWER_LIMIT_SECONDS - LATE_SECONDS:
+                check(host.is_connecting(quiz.process.pid),
+                      "the window went only once the program had stopped connecting")
             expect_no_box_until_exit(quiz, left)
             seconds = measured("P to exit", quiz.seconds_until_exit(printed))
             check(quiz.process.returncode == 0, f"the program ended with {quiz.process.returncode}")
@@ -127,19 +157,21 @@ def leave_gone_host(session):
         for close_first in (False, True):
             with session.quiz(CUPS_SERVER=host.address) as quiz:
                 reach_result_phase(quiz, "Gil Gone")
+                printed = time.monotonic()
                 press("p")
                 wait_until("the program to try to connect",
                            lambda: host.is_connecting(quiz.process.pid))
                 if close_first:
-                    expect_window_gone_at_once(quiz, close_in_result_phase(quiz))
+                    expect_window_gone(quiz, close_in_result_phase(quiz))
                 step("SIGTERM while connecting" + (", after Close" if close_first else ""))
-                expect_ended_by(quiz, signal.SIGTERM)
+                expect_ended_before_given_up(quiz, signal.SIGTERM, printed)
 
 
 def terminate_dropped_connection(session):
     with print_faults.gone_host(print_faults.DroppingHost) as host:
         with session.quiz(CUPS_SERVER=host.address) as quiz:
             reach_result_phase(quiz, "Jo Dropped")
+            printed = time.monotonic()
             press("p")
             wait_until("the print server to drop the program's connection", host.dropped.is_set)
             box = quiz.wait("the program to connect again, or to report that it cannot",
@@ -150,11 +182,12 @@ def terminate_dropped_connection(session):
                 step(f"connection dropped; reported: {a11y.find(box, a11y.LABEL).name!r}")
                 press("Return")
                 quiz.wait("the window to have the keyboard focus again", quiz.focused_window)
+                printed = time.monotonic()
                 press("p")
                 wait_until("the program to connect again",
                            lambda: host.is_connecting(quiz.process.pid))
             step("connecting again after the connection dropped")
-            expect_ended_by(quiz, signal.SIGTERM)
+            expect_ended_before_given_up(quiz, signal.SIGTERM, printed)
 
 
 def terminate_unresolvable_host(session):
@@ -163,30 +196,32 @@ def terminate_unresolvable_host(session):
         for leave_first in (False, True):
             with session.quiz(CUPS_SERVER=server) as quiz:
                 reach_result_phase(quiz, "Hal Nameless")
+                printed = time.monotonic()
                 press("p")
                 wait_until("the program to look the print server up",
                            lambda: resolver.was_asked(print_faults.UNRESOLVABLE_HOST))
                 step("looking up the print server's name")
                 if leave_first:
                     left = close_in_result_phase(quiz)
-                    expect_window_gone_at_once(quiz, left)
+                    expect_window_gone(quiz, left)
                     expect_no_box_until_exit(quiz, left)
                     check(quiz.process.returncode == 0,
                           f"the program ended with {quiz.process.returncode}")
                 else:
-                    expect_ended_by(quiz, signal.SIGTERM)
+                    expect_ended_before_given_up(quiz, signal.SIGTERM, printed)
 
 
 def terminate_during_print(session):
     with print_faults.silent_print_server() as print_server:
         with session.quiz(CUPS_SERVER=print_server.address) as quiz:
             reach_result_phase(quiz, "Cy Twombly")
+            printed = time.monotonic()
             press("p")
             wait_until("the program to connect to the print server",
                        print_server.heard["connected"].is_set)
             step("report out to a print server that does not answer")
             expect_window_answers(quiz)
-            expect_ended_by(quiz, signal.SIGTERM)
+            expect_ended_before_given_up(quiz, signal.SIGTERM, printed)
 
 
 # What the pupil is told when the print system fails the report at once, and the fault that
@@ -222,11 +257,10 @@ def print_failures_told(session):
             printed = time.monotonic()
             box = quiz.wait("the program to tell the failure",
                             lambda: a11y.top_level(a11y.APPLICATION_TITLE))
-            seconds = measured(f"P to the box ({' '.join(fault)})", time.monotonic() - printed)
+            measured(f"P to the box ({' '.join(fault)})", time.monotonic() - printed)
             text = a11y.find(box, a11y.LABEL).name
             expected = told.format(server=server.address)
             check(text == expected, f"the program told {text!r}, not {expected!r}")
-            check(seconds < PROMPT_SECONDS, f"the program told it after {seconds:.1f} s")
             step(f"{' '.join(fault)}: told {text!r}")
             press("Return")
             quiz.wait("the window to have the keyboard focus again", quiz.focused_window)

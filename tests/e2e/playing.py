@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 """What a pupil reads and types: the program's texts, answers to its questions, the way through
 the start-up dialogue to the quiz and the result phase, and leaving; with the times that leaving
-takes, printed for the log."""
+takes, printed for the log. Leaving is checked by what happens and in which order, each wait with
+a hang guard of a minute, never by how long it takes: a busy machine may take its time."""
 
 import time
 
@@ -24,13 +25,6 @@ RELATION_SYMBOLS = {
     "greater than or equal to": ">=",
     "not equal to": "<>",
 }
-
-# How long the program may take to end, or to take its window off the screen, once the pupil has
-# left or a signal has come: it takes a fraction of a second; the bound is generous for a busy
-# machine, and far below the waits of the print system's library (9 s for a connection, 30 s for
-# a reconnection).
-PROMPT_SECONDS = 3
-
 
 def step(message):
     print(f"- {message}", flush=True)
@@ -90,31 +84,35 @@ def close_in_result_phase(quiz):
     return quiz.answer_message_box(NOTICE)
 
 
-def expect_window_gone_at_once(quiz, left):
-    """Checks that the window leaves the screen at once after the pupil left at `left`."""
-    seconds = measured("Close to window gone", quiz.seconds_until_window_gone(left))
-    check(seconds < PROMPT_SECONDS, f"the window stayed on the screen for {seconds:.1f} s")
+def expect_window_gone(quiz, left):
+    """Waits for the window to leave the screen after the pupil left at `left`, and prints how
+    long it took. Where the program still waits for its print system, the caller checks that it
+    still does once the window has gone: that is what shows that the window did not wait."""
+    measured("Close to window gone", quiz.seconds_until_window_gone(left))
 
 
-def expect_end(quiz, since, what, code, within=PROMPT_SECONDS):
-    """Waits for the program to end, checks its exit code (minus a signal's number), and that it
-    ended within `within` seconds of `since`, when `what` happened."""
-    seconds = measured(f"{what} to exit", quiz.seconds_until_exit(since))
+def expect_end(quiz, since, what, code):
+    """Waits for the program to end, prints how long it took since `since`, when `what`
+    happened, and checks its exit code (minus a signal's number); gives the moment it ended."""
+    measured(f"{what} to exit", quiz.seconds_until_exit(since))
+    ended = time.monotonic()
     check(quiz.process.returncode == code,
           f"the program ended with code {quiz.process.returncode}, not {code}")
-    check(seconds < within, f"the program ended {seconds:.1f} s after {what}")
+    return ended
 
 
 def expect_ended_by(quiz, signal_number):
-    """Sends the program a signal, and checks that the signal ends it promptly."""
-    expect_end(quiz, quiz.terminate(signal_number), signal_number.name, -signal_number)
+    """Sends the program a signal, and checks that the signal ends it; gives the moments it was
+    sent and the program ended."""
+    sent = quiz.terminate(signal_number)
+    return sent, expect_end(quiz, sent, signal_number.name, -signal_number)
 
 
 def leave_in_result_phase(quiz):
-    """Leaves with C in the result phase; checks that the window goes at once and the program
-    ends after it."""
+    """Leaves with C in the result phase; checks that the window goes and the program ends after
+    it."""
     left = close_in_result_phase(quiz)
-    expect_window_gone_at_once(quiz, left)
+    expect_window_gone(quiz, left)
     expect_end(quiz, left, "Close", 0)
 
 

@@ -30,7 +30,7 @@ import leaving
 import test_printer
 from desktop import desktop_session
 from playing import (EXIT_QUESTION, INSTRUCTIONS, NOTICE, WELCOME, expect_end,
-                     expect_window_gone_at_once, leave_in_result_phase, reversed_answer,
+                     expect_window_gone, leave_in_result_phase, reversed_answer,
                      right_answer, spaced_answer, start, step)
 from quiz_program import check, press, running_quiz, xdotool
 from screen_reader import Ear, orca_speaking, words
@@ -126,7 +126,7 @@ def close_from_menu_in(quiz):
                       quiz.focused_answer_field)
             check(quiz.question() == question and quiz.status() == status,
                   f"the quiz moved on to {quiz.question()!r}, {quiz.status()}")
-    expect_window_gone_at_once(quiz, left)
+    expect_window_gone(quiz, left)
     expect_end(quiz, left, "Close", 0)
 
 
@@ -267,7 +267,7 @@ def play_by_ear_in(quiz, orca):
     press("c")
     ear.hear(NOTICE)
     left = quiz.answer_message_box(NOTICE)
-    expect_window_gone_at_once(quiz, left)
+    expect_window_gone(quiz, left)
     expect_end(quiz, left, "Close", 0)
     step("Orca said, in all:\n" + "\n".join(f"  {text!r}" for text in orca.speech.texts()))
 
