@@ -679,7 +679,7 @@ TEST_P(LeavingDuringTheHandOver, LeavesNoJob)
         QByteArray pdf = draw(paper);
         // Blank space after the end of the PDF, which readers ignore.
         if (row.documentBytes > pdf.size())
-            pdf.append(QByteArray(row.documentBytes - pdf.size(), ' '));
+            pdf.resize(row.documentBytes, ' ');
         return pdf;
     });
     ASSERT_TRUE(QTest::qWaitFor([&relay] { return relay.IsHolding(); }, 30'000));
@@ -734,7 +734,7 @@ TEST_F(GivenUpPrint, NeverSendsItsLastByte)
     given.Print(report::JobTitle, [&draw](const Paper &paper) {
         QByteArray pdf = draw(paper);
         // Larger than the socket buffers hold; blank space after the end, which readers ignore.
-        pdf.append(QByteArray(qsizetype{ 32 } * 1024 * 1024 - pdf.size(), ' '));
+        pdf.resize(qsizetype{ 32 } * 1024 * 1024, ' ');
         return pdf;
     });
     ASSERT_TRUE(QTest::qWaitFor([&relay] { return relay.IsHolding(); }, 30'000));
