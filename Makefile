@@ -3,7 +3,8 @@
 # Each installs what is missing first (scripts/install-deps: `run` the program's packages, `test`
 # those of the tests too), then configures and builds in build/: `make run` only the program,
 # `make test` the tests too. `make test SANITIZE=1` does the same with sanitizers, in
-# build-sanitize/.
+# build-sanitize/; `make test SANITIZE=thread` the tests whose threads meet with ThreadSanitizer,
+# in build-tsan/.
 
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
@@ -21,13 +22,28 @@ export LSAN_OPTIONS := suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions
 export UBSAN_OPTIONS := print_stacktrace=1:halt_on_error=1
 endif
 
+# The tests in which threads meet: printing's workers and the window that prints through them,
+# and the termination signals' handler with the event loop. Only what they need is built.
+ifeq ($(SANITIZE),thread)
+BUILD_DIR := build-tsan
+CMAKE_OPTIONS += -DSANITIZE=thread
+BUILD_TARGETS := printer_test window_test window_printing_test command_line_test \
+	platform_choice_test application_identity_test termination_signals_test
+TEST_SELECTION := -L '^(printing|window|app)$$'
+# A report fails the test that caused it; what ThreadSanitizer cannot see into is listed, with
+# reasons, in the suppression file.
+export TSAN_OPTIONS := halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/tsan.supp
+endif
+BUILD_TARGETS ?= all
+
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 PREFIX ?= /usr/local
 
 # $(call build,ON|OFF[,TARGETS]): configures $(BUILD_DIR) with the tests built or not, unless it
 # is already configured with the same command (`cmake --build` configures again by itself when a
-# CMakeLists.txt changes), then builds it: everything but the benchmarks, and the TARGETS given.
+# CMakeLists.txt changes), then builds it: BUILD_TARGETS (everything but the benchmarks, unless
+# a sanitizer needs less), and the TARGETS given.
 # Switching the tests on or off rebuilds nothing else.
 # Ninja, because it sees in a moment that nothing needs building (make takes seconds), and a
 # folder configured for another generator is configured afresh.
@@ -39,7 +55,7 @@ build = command='cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_
 		{ $$command > $(BUILD_DIR)/configure.log 2>&1 || { cat $(BUILD_DIR)/configure.log; exit 1; }; } && \
 		echo "$$command" > $(BUILD_DIR)/configured-with; \
 	fi && \
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target all $(2)
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target $(BUILD_TARGETS) $(2)
 
 # Every benchmark: the folder bench/ is left out of `all`.
 BENCHMARKS := bench/all
@@ -54,7 +70,7 @@ run:
 test:
 	@scripts/install-deps test
 	@$(call build,ON)
-	@scripts/run-tests $(BUILD_DIR) $(TEST_OPTIONS)
+	@scripts/run-tests $(BUILD_DIR) $(TEST_SELECTION) $(TEST_OPTIONS)
 
 bench:
 	@scripts/install-deps test
@@ -102,4 +118,4 @@ package:
 	@scripts/build-package build-package
 
 clean:
-	rm -rf build build-sanitize build-package $(FUZZ_DIR)
+	rm -rf build build-sanitize build-tsan build-package $(FUZZ_DIR)

@@ -3,8 +3,10 @@
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QString>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 
@@ -16,12 +18,17 @@ namespace {
 
 constexpr std::array TerminationSignals{ SIGTERM, SIGINT, SIGHUP };
 
+// What the handler reads, it reads as lock-free atomics: the only objects shared with the rest of
+// the program that a signal handler may touch.
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+
 // A signal handler may do next to nothing: it writes the signal's number into one end of a socket
-// pair, and the event loop reads it from the other (the self-pipe trick).
-std::array<int, 2> signalSockets{ -1, -1 };
+// pair, and the event loop reads it from the other (the self-pipe trick). Neither end blocks:
+// should the socket be full, a number already waits there, and the handler goes on.
+std::atomic<int> signalWriteEnd{ -1 };
 
 // Which of TerminationSignals have the handler; written before it is installed.
-std::array<bool, TerminationSignals.size()> handled{};
+std::array<std::atomic<bool>, TerminationSignals.size()> handled{};
 
 void SetAction(int signal, void (*handler)(int))
 {
@@ -42,7 +49,7 @@ extern "C" void ReportSignal(int signal)
             SetAction(TerminationSignals[i], SIG_DFL);
     }
     const auto number = static_cast<char>(signal);
-    [[maybe_unused]] const ssize_t written = ::write(signalSockets[0], &number, 1);
+    [[maybe_unused]] const ssize_t written = ::write(signalWriteEnd, &number, 1);
     errno = savedErrno;
 }
 
@@ -71,14 +78,22 @@ namespace app {
 
 void EndOnTerminationSignals(std::function<void()> cleanUp)
 {
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalSockets.data()) != 0)
+    std::array<int, 2> sockets{ -1, -1 };
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, sockets.data()) != 0) {
+        // The signals keep their own actions: each still ends the program, without the clean-up.
+        qWarning("Termination signals will end the program without its clean-up: no socket pair "
+                 "for them (%s)",
+                 qPrintable(qt_error_string(errno)));
         return;
-    auto *notifier = new QSocketNotifier(signalSockets[1], QSocketNotifier::Read,
-                                         QCoreApplication::instance());
+    }
+    signalWriteEnd = sockets[0];
+    const int readEnd = sockets[1];
+    auto *notifier =
+            new QSocketNotifier(readEnd, QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, notifier,
-                     [cleanUp = std::move(cleanUp)] {
+                     [readEnd, cleanUp = std::move(cleanUp)] {
                          char number = 0;
-                         if (::read(signalSockets[1], &number, 1) != 1)
+                         if (::read(readEnd, &number, 1) != 1)
                              return;
                          cleanUp();
                          EndBy(number);

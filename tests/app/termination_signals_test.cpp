@@ -9,10 +9,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+
+#include <fcntl.h>
+#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 
@@ -124,6 +129,33 @@ TEST(TerminationSignals, ThoseIgnoredFromTheStartStayIgnored)
                 std::_Exit(StillRunning);
             },
             testing::ExitedWithCode(StillRunning), testing::Not(testing::HasSubstr(CleanedUp)));
+}
+
+// Leaves the program no file descriptor to open: a limit of a few, all of them open.
+void UseUpFileDescriptors()
+{
+    rlimit limit{};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    limit.rlim_cur = 64;
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    while (::open("/dev/null", O_RDONLY | O_CLOEXEC) >= 0) { }
+}
+
+// With every file descriptor in use, there is no socket pair for the signals: the program says
+// so, and each of them still ends it, at once.
+TEST(TerminationSignals, WithoutASocketPairAreReportedAndEndTheProgramAtOnce)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+            {
+                UseUpFileDescriptors();
+                app::EndOnTerminationSignals([] { std::fputs(CleanedUp, stderr); });
+                std::raise(SIGTERM);
+                std::_Exit(StillRunning);
+            },
+            testing::KilledBySignal(SIGTERM),
+            testing::AllOf(testing::HasSubstr(std::strerror(EMFILE)),
+                           testing::Not(testing::HasSubstr(CleanedUp))));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "printing/Printer.h"
 
+#include "support/Command.h"
 #include "support/EventLoopWatch.h"
 #include "support/PrintServers.h"
 #include "support/PrintingTest.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -68,12 +68,12 @@ QString Text(std::string_view text)
 // Runs one of CUPS's own programs (an absolute path) against the test printer.
 void RunCupsProgram(const QString &program, const QStringList &arguments)
 {
-    QProcess process;
-    process.start(program, arguments);
-    const bool finished = process.waitForFinished(30'000);
-    EXPECT_TRUE(finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
-            << program.toStdString() << " " << arguments.join(u' ').toStdString() << ": "
-            << process.readAllStandardError().toStdString();
+    std::vector<std::string> command{ program.toStdString() };
+    for (const QString &argument : arguments)
+        command.push_back(argument.toStdString());
+    const ProgramResult run = RunProgram(command);
+    EXPECT_EQ(run.status, 0) << program.toStdString() << " " << arguments.join(u' ').toStdString()
+                             << ": " << run.errors;
 }
 
 // Jobs queued after job `lastId`.
@@ -679,7 +679,7 @@ TEST_P(LeavingDuringTheHandOver, LeavesNoJob)
         QByteArray pdf = draw(paper);
         // Blank space after the end of the PDF, which readers ignore.
         if (row.documentBytes > pdf.size())
-            pdf.append(QByteArray(row.documentBytes - pdf.size(), ' '));
+            pdf.resize(row.documentBytes, ' ');
         return pdf;
     });
     ASSERT_TRUE(QTest::qWaitFor([&relay] { return relay.IsHolding(); }, 30'000));
@@ -734,7 +734,7 @@ TEST_F(GivenUpPrint, NeverSendsItsLastByte)
     given.Print(report::JobTitle, [&draw](const Paper &paper) {
         QByteArray pdf = draw(paper);
         // Larger than the socket buffers hold; blank space after the end, which readers ignore.
-        pdf.append(QByteArray(qsizetype{ 32 } * 1024 * 1024 - pdf.size(), ' '));
+        pdf.resize(qsizetype{ 32 } * 1024 * 1024, ' ');
         return pdf;
     });
     ASSERT_TRUE(QTest::qWaitFor([&relay] { return relay.IsHolding(); }, 30'000));

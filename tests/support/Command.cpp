@@ -1,9 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "Command.h"
 
-#include <sys/wait.h>
-
+#include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace testsupport {
 
@@ -18,6 +25,69 @@ CommandResult RunCommand(const std::string &command)
         result.output.append(buffer, read);
     const int status = pclose(pipe);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+namespace {
+
+// Reads both pipes to their ends, each into its text, as the program writes them.
+void ReadToTheEnd(int output, std::string &outputText, int errors, std::string &errorsText)
+{
+    std::array<pollfd, 2> pipes{ { { output, POLLIN, 0 }, { errors, POLLIN, 0 } } };
+    std::array<std::string *, 2> texts{ &outputText, &errorsText };
+    while (pipes[0].fd >= 0 || pipes[1].fd >= 0) {
+        if (::poll(pipes.data(), pipes.size(), -1) < 0)
+            continue;
+        for (std::size_t i = 0; i < pipes.size(); ++i) {
+            if (pipes[i].revents == 0)
+                continue;
+            char buffer[4096];
+            const ssize_t read = ::read(pipes[i].fd, buffer, sizeof buffer);
+            if (read > 0)
+                texts[i]->append(buffer, static_cast<std::size_t>(read));
+            else
+                pipes[i].fd = -1;
+        }
+    }
+}
+
+} // namespace
+
+ProgramResult RunProgram(const std::vector<std::string> &arguments)
+{
+    ProgramResult result;
+    std::vector<char *> argv;
+    argv.reserve(arguments.size() + 1);
+    for (const std::string &argument : arguments)
+        argv.push_back(const_cast<char *>(argument.c_str()));
+    argv.push_back(nullptr);
+    int output[2] = { -1, -1 };
+    int errors[2] = { -1, -1 };
+    if (::pipe2(output, O_CLOEXEC) != 0 || ::pipe2(errors, O_CLOEXEC) != 0) {
+        result.errors = std::strerror(errno);
+        ::close(output[0]);
+        ::close(output[1]);
+        return result;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, errors[1], STDERR_FILENO);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, argv.front(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(output[1]);
+    ::close(errors[1]);
+    if (spawned == 0) {
+        ReadToTheEnd(output[0], result.output, errors[0], result.errors);
+        int status = 0;
+        if (::waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+            result.status = WEXITSTATUS(status);
+    } else {
+        result.errors = std::strerror(spawned);
+    }
+    ::close(output[0]);
+    ::close(errors[0]);
     return result;
 }
 

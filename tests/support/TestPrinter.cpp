@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "support/TestPrinter.h"
 
+#include "support/Command.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 #include <QUrl>
@@ -28,15 +29,16 @@ constexpr auto Queue = "quiz-test"_L1;
 // Runs a program to its end and gives what it wrote, failing the test when it fails.
 QByteArray Output(const QString &program, const QStringList &arguments)
 {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60'000) || process.exitStatus() != QProcess::NormalExit
-        || process.exitCode() != 0) {
+    std::vector<std::string> command{ program.toStdString() };
+    for (const QString &argument : arguments)
+        command.push_back(argument.toStdString());
+    const ProgramResult run = RunProgram(command);
+    if (run.status != 0) {
         ADD_FAILURE() << program.toStdString() << " " << arguments.join(u' ').toStdString()
-                      << " failed: " << process.readAllStandardError().toStdString();
+                      << " failed: " << run.errors;
         return {};
     }
-    return process.readAllStandardOutput();
+    return QByteArray::fromStdString(run.output);
 }
 
 // A file of the test printer's folder: TEST_PRINTER_DIR, or the folder of CUPS_SERVER's socket.
