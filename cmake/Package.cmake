@@ -58,9 +58,16 @@ as 'If iAge is greater than 57', and the pupil types the matching condition,
 result report lists every answer with its assessment, and the score. The
 report can be printed on the system's default printer.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The package that holds the CUPS client library the program opens (libcups.so.2) on the release
+# that builds the package: libcups2 on Debian 12, libcups2t64 on 13.
+find_library(CUPS_RUNTIME_LIBRARY libcups.so.2 REQUIRED)
+file(REAL_PATH ${CUPS_RUNTIME_LIBRARY} cups_runtime_library)
+execute_process(COMMAND dpkg-query --search ${cups_runtime_library}
+                OUTPUT_VARIABLE cups_owner COMMAND_ERROR_IS_FATAL ANY)
+string(REGEX REPLACE ":.*" "" cups_package "${cups_owner}")
 # Loaded at run time, where dpkg-shlibdeps cannot see them: the CUPS client library, which the
 # program opens when the pupil prints; a sans-serif font, and a font with the symbols (U+2400 on)
 # that stand for control characters typed into an answer. The window icon is drawn from PNGs,
 # which need no plugin.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcups2, fonts-dejavu-core, fonts-unifont")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "${cups_package}, fonts-dejavu-core, fonts-unifont")
 include(CPack)

@@ -90,7 +90,8 @@ TEST(InputBox, GivesTheFieldOnOkAndTheDefaultOtherwise)
                                  { "closed", CloseByTitleBar(), defaultText } }) {
         SCOPED_TRACE(input.way);
         ModalDialogAnswers answers({ input.answer });
-        EXPECT_EQ(dialogs::InputBox(Title, u"Number of questions:"_s, defaultText), input.expected);
+        const QString entered = dialogs::InputBox(Title, u"Number of questions:"_s, defaultText);
+        EXPECT_EQ(entered, input.expected);
         EXPECT_TRUE(answers.AllUsed());
     }
 }

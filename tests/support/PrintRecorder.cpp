@@ -9,10 +9,10 @@ namespace testsupport {
 
 PrintRecorder::PrintRecorder(printing::Printer &printer)
 {
-    QObject::connect(&printer, &printing::Printer::HandedOver,
-                     [this](const QString &name, int jobId) {
-                         m_handOvers.push_back({ name, jobId });
-                     });
+    const auto handedOver = [this](const QString &name, int jobId) {
+        m_handOvers.push_back({ name, jobId });
+    };
+    QObject::connect(&printer, &printing::Printer::HandedOver, handedOver);
     QObject::connect(&printer, &printing::Printer::Failed,
                      [this](const QString &message) { m_failures.append(message); });
     QObject::connect(&printer, &printing::Printer::Idle, [this] { ++m_idles; });

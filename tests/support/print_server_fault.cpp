@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 
 #include <exception>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <string>
@@ -30,9 +31,8 @@ using namespace testsupport;
 
 namespace {
 
-// Waits for the end of standard input, calling `tick` every 50 ms meanwhile.
-template <typename Tick>
-void WaitForEndOfInput(Tick tick)
+// Waits for the end of standard input, calling `tick`, when given, every 50 ms meanwhile.
+void WaitForEndOfInput(const std::function<void()> &tick = {})
 {
     for (;;) {
         pollfd input{ STDIN_FILENO, POLLIN, 0 };
@@ -41,7 +41,8 @@ void WaitForEndOfInput(Tick tick)
             if (::read(STDIN_FILENO, &byte, 1) <= 0)
                 return;
         }
-        tick();
+        if (tick)
+            tick();
     }
 }
 
@@ -62,7 +63,7 @@ int Run(const std::string &kind, const std::string &mode)
     if (kind == "held-up-scheduler") {
         const HeldUpScheduler heldUp;
         std::cout << "held" << std::endl;
-        WaitForEndOfInput([] {});
+        WaitForEndOfInput();
     } else if (kind == "silent") {
         const SilentServer server;
         std::cout << server.Path().toStdString() << std::endl;
@@ -86,7 +87,7 @@ int Run(const std::string &kind, const std::string &mode)
     } else if (kind == "relay" && relays.contains(mode)) {
         const TcpRelay relay(SchedulerTcpPort(), relays.at(mode));
         std::cout << "127.0.0.1:" << relay.Port() << std::endl;
-        WaitForEndOfInput([] {});
+        WaitForEndOfInput();
     } else {
         std::cerr << "usage: print-server-fault held-up-scheduler | silent | refusing | closing | "
                      "gone | dropping-the-first-connection | relay swallow | relay "
