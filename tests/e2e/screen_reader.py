@@ -5,18 +5,17 @@ server (speech_server.py) that keeps what it says.
 Orca gets a home folder of its own, so no settings of the machine's user reach it and none are
 written there. Braille fails to start (no BrlAPI here), harmlessly.
 
-One Orca at a time for each user of the machine: Orca's launcher, asked to replace the others,
-ends every other Orca of the same user with SIGKILL, and without being asked refuses to start
-beside one. So a run waits until no other run on the machine (another build tested at the same
-time) has its screen reader running, by a lock in the system's temporary folder; --replace then
-ends only an Orca that a run left behind.
+Orca's launcher looks for other Orcas among the processes it sees: without --replace it refuses
+to start beside one of the same user, and with it ends every one with SIGKILL, whatever desktop
+it reads (another test run, another build's, the user's own). So Orca runs in PID and mount
+namespaces of its own (unshare, in a user namespace too when not run as root), where it sees
+itself alone, and is started plainly: runs on one machine leave each other's screen reader
+alone.
 """
 
 import contextlib
-import fcntl
 import os
 import subprocess
-import tempfile
 
 from desktop import stop_process
 from polling import Timeout, wait_until
@@ -27,22 +26,21 @@ from speech_server import SpeechServer
 STARTED = "Screen reader on."
 # Lines of Orca's debug log shown when a run fails: what it did last.
 DEBUG_LOG_TAIL = 300
-# How long a run waits for another run's screen reader: longer than a whole screen-reader
-# scenario on a busy machine; a wait that takes this long has failed.
-OTHER_RUN_SECONDS = 600
+
+
+def _alone(command):
+    """The command in PID and mount namespaces of its own, where /proc shows its processes
+    alone."""
+    namespaces = ["unshare", "--pid", "--fork", "--mount-proc"]
+    if os.getuid() != 0:
+        namespaces.append("--map-current-user")
+    return [*namespaces, "--", *command]
 
 
 @contextlib.contextmanager
 def orca_speaking(folder):
-    """Starts Orca with its home, its debug log and the speech server's socket in `folder` once no
-    other run has its own running, waits until it is ready, and gives it (a ScreenReader). Its
-    log is shown if the block fails."""
-    with _screen_reader_to_ourselves(), _orca_started(folder) as orca:
-        yield orca
-
-
-@contextlib.contextmanager
-def _orca_started(folder):
+    """Starts Orca with its home, its debug log and the speech server's socket in `folder`, waits
+    until it is ready, and gives it (a ScreenReader). Its log is shown if the block fails."""
     home = os.path.join(folder, "orca-home")
     os.makedirs(home)
     speech = SpeechServer(os.path.join(folder, "speech.sock"))
@@ -54,9 +52,11 @@ def _orca_started(folder):
     orca = None
     try:
         with open(os.path.join(folder, "orca.log"), "w") as log:
+            # unshare holds SIGTERM back while Orca runs: Orca's process group gets it.
             orca = ScreenReader(subprocess.Popen(
-                ["orca", "--replace", f"--debug-file={debug_log}"], env=environment,
-                stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT), speech)
+                _alone(["orca", f"--debug-file={debug_log}"]), env=environment,
+                stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
+                start_new_session=True), speech)
         wait_until(f"Orca to say {STARTED!r}",
                    lambda: orca.check_running() and STARTED in speech.texts())
         print("screen reader: Orca started")
@@ -72,26 +72,8 @@ def _orca_started(folder):
         raise
     finally:
         if orca is not None:
-            stop_process(orca.process, "Orca")
+            stop_process(orca.process, "Orca", group=True)
         speech.close()
-
-
-@contextlib.contextmanager
-def _screen_reader_to_ourselves():
-    """Waits until no other run on the machine has its screen reader running, and keeps the
-    others waiting until the block ends."""
-    path = os.path.join(tempfile.gettempdir(), f"quiz-e2e-screen-reader-{os.getuid()}.lock")
-    with open(path, "a") as lock:
-
-        def locked():
-            try:
-                fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
-            except BlockingIOError:
-                return False
-            return True
-
-        wait_until("another run's screen reader to end", locked, timeout=OTHER_RUN_SECONDS)
-        yield
 
 
 class ScreenReader:
