@@ -17,13 +17,19 @@ import contextlib
 import os
 import subprocess
 
+import accessibility as a11y
 from desktop import stop_process
 from polling import Timeout, wait_until
 from quiz_program import xdotool
 from speech_server import SpeechServer
 
-# What Orca says once it has started and listens to the desktop.
+# What Orca says once it has started; Orca 48 says it before it listens to the desktop.
 STARTED = "Screen reader on."
+# The events whose presentation the scenario hears, as the accessibility registry names them.
+# Orca has registered its listeners for them once the registry lists them.
+HEARD_EVENTS = {"Window:Activate:", "Object:StateChanged:Focused", "Object:StateChanged:Showing",
+                "Object:TextCaretMoved:", "Object:TextSelectionChanged:",
+                "Object:TextChanged:Insert", "Object:PropertyChange:AccessibleDescription"}
 # Lines of Orca's debug log shown when a run fails: what it did last.
 DEBUG_LOG_TAIL = 300
 
@@ -59,6 +65,11 @@ def orca_speaking(folder):
                 start_new_session=True), speech)
         wait_until(f"Orca to say {STARTED!r}",
                    lambda: orca.check_running() and STARTED in speech.texts())
+        # A program started earlier could show its first window unheard, and would not send the
+        # events that nobody listened to when it asked.
+        with a11y.registry() as registry:
+            wait_until("Orca to listen to the events it presents",
+                       lambda: orca.check_running() and HEARD_EVENTS <= registry.listened())
         print("screen reader: Orca started")
         yield orca
     except BaseException:
