@@ -201,7 +201,7 @@ def play_by_ear_in(quiz, orca):
             step(f"Escape: heard {ear.since_mark()}")
         field = quiz.wait("the answer field to have the keyboard focus", quiz.focused_answer_field)
         quiz.type_into(field, make_answer(question))
-        ear.catch_up()
+        ear.catch_up(field)
         ear.mark()
         press("Return")
         score += verdict == "CORRECT"

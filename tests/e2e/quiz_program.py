@@ -66,9 +66,9 @@ def running_quiz(program, folder, environment_changes=None):
 class Quiz:
     def __init__(self, process):
         self.process = process
-        # What the pupil waits for after typing, before pressing Enter: nothing, unless a screen
-        # reader has to catch up with the keys first.
-        self.catch_up = lambda: None
+        # What the pupil waits for after typing into a field, before pressing Enter: nothing,
+        # unless a screen reader has to catch up first.
+        self.catch_up = lambda field: None
 
     def wait(self, description, probe):
         """Polls `probe` over the accessibility bus; fails at once if the program has ended."""
@@ -141,7 +141,7 @@ class Quiz:
         check(a11y.text(field) == default,
               f"the input box {prompt!r} offers {a11y.text(field)!r}, not {default!r}")
         self.type_into(field, typed)
-        self.catch_up()
+        self.catch_up(field)
         press("Return")
 
     def type_into(self, field, typed):
@@ -185,7 +185,7 @@ class Quiz:
         it down for `hold_seconds`, long enough for the X server to repeat it, when given."""
         field = self.wait("the answer field to have the keyboard focus", self.focused_answer_field)
         self.type_into(field, typed)
-        self.catch_up()
+        self.catch_up(field)
         if hold_seconds:
             xdotool("keydown", "Return", "sleep", str(hold_seconds), "keyup", "Return")
         else:

@@ -20,7 +20,7 @@ import subprocess
 import accessibility as a11y
 from desktop import stop_process
 from polling import Timeout, wait_until
-from quiz_program import xdotool
+from quiz_program import check, press, xdotool
 from speech_server import SpeechServer
 
 # What Orca says once it has started; Orca 48 says it before it listens to the desktop.
@@ -126,22 +126,48 @@ class Ear:
     def hear(self, phrase):
         """Waits until what was said since the mark holds `phrase`, and gives all of it."""
         expected = words(phrase)
+        return self._wait_for(repr(expected), lambda said: expected in " ".join(said))
 
-        def heard():
+    def hear_character(self, character):
+        """Waits until Orca has said a character on its own since the mark: a letter or a digit as
+        itself, a space as "space"."""
+        return self._hear_one_of(repr(character), {"space" if character == " " else character})
+
+    def _hear_one_of(self, description, utterances):
+        """Waits until Orca has said one of `utterances` (their words), on its own."""
+        return self._wait_for(description, lambda said: not utterances.isdisjoint(said))
+
+    def _wait_for(self, description, heard):
+        """Waits until `heard` holds for the words of each text said since the mark, and gives
+        those texts."""
+
+        def said():
             self.orca.check_running()
-            said = " ".join(words(text) for text in self.since_mark())
-            return expected in said and said
+            texts = self.since_mark()
+            return heard([words(text) for text in texts]) and texts
 
         try:
-            return self.wait(f"Orca to say {expected!r}", heard)
+            return self.wait(f"Orca to say {description}", said)
         except Timeout as timeout:
             raise Timeout(f"{timeout}; it said {self.since_mark()!r}") from None
 
-    def catch_up(self):
-        """Waits until Orca has dealt with every key pressed so far. Orca takes keys in order, and
-        one that it meets late, after a new window took the focus, makes it skip presenting that
-        focus. So a lone Control, which nothing in the program heeds, is pressed and its echo
-        awaited."""
+    def catch_up(self, field):
+        """Waits until Orca has dealt with the keys typed into `field` and with what they made
+        the program tell it, before a key that moves on (Enter).
+
+        Orca 43 takes keys and the program's events in one queue, in turn: one that it meets late,
+        after a new window took the focus, makes it skip presenting that focus. Orca 48 takes keys
+        at once and the program's events in turn, a change of focus before the others, so a key's
+        echo tells nothing of the events; and an event that it meets after a later key, it takes
+        for that key's doing. So first a lone Control, which nothing in the program heeds: its
+        echo comes after those of the keys typed. Then Left, which moves the caret onto the last
+        character typed (each text typed here ends with a letter, a digit or a space): Orca says
+        it once it has come to the caret's move, after the events before it."""
         self.mark()
         xdotool("key", "Control_L")
         self.hear("left control")
+        typed = a11y.text(field)
+        check(typed, f"nothing typed into the field {field.name!r}")
+        self.mark()
+        press("Left")
+        self.hear_character(typed[-1])
