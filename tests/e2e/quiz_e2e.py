@@ -157,8 +157,9 @@ def play_by_ear(session):
 def play_by_ear_in(quiz, orca):
     """A quiz of three questions as a pupil who cannot see the screen plays it: each key is pressed
     once Orca has said what the pupil needs to know. On the way, F1 and the popup menu (opened
-    with the mouse, its items reached with the arrow keys) are heard too; and the report, printed
-    from the window and again from the report, is heard to go to the printer each time."""
+    from the keyboard in the result phase, its items reached with the arrow keys) are heard too;
+    and the report, printed from the window and again from the report, is heard to go to the
+    printer each time."""
     ear = Ear(orca, quiz.wait)
     quiz.catch_up = ear.catch_up
     name = "Ann Smith"
@@ -188,17 +189,6 @@ def play_by_ear_in(quiz, orca):
             quiz.answer_message_box(INSTRUCTIONS)
             ear.hear(question)
             step(f"F1: heard the instructions, then {ear.since_mark()}")
-        if number == 3:
-            ear.mark()
-            quiz.open_popup_menu()
-            xdotool("mousemove", "0", "0")
-            press("Down")
-            ear.hear("Help")
-            step(f"popup menu: heard {ear.since_mark()}")
-            ear.mark()
-            press("Escape")
-            ear.hear(question)
-            step(f"Escape: heard {ear.since_mark()}")
         field = quiz.wait("the answer field to have the keyboard focus", quiz.focused_answer_field)
         quiz.type_into(field, make_answer(question))
         ear.catch_up(field)
@@ -219,7 +209,21 @@ def play_by_ear_in(quiz, orca):
     report = a11y.find(window, a11y.TEXT, "Result report", a11y.is_showing)
     check(report, "no result report shown")
     shown = a11y.text(report)
-    # P from the window, where the keyboard is after the last answer.
+
+    # The popup menu from the keyboard, as a pupil who cannot see the pointer opens it. Orca 48
+    # takes a click in turn behind the program's events; one that it meets after later keys
+    # counts as the last input, and the caret moves of those keys go unsaid (the report's lines).
+    ear.mark()
+    quiz.open_popup_menu(key="Menu")
+    press("Down")
+    ear.hear("Help")
+    step(f"popup menu: heard {ear.since_mark()}")
+    ear.mark()
+    press("Escape")
+    ear.hear(f"Score: {score} out of {count}")
+    step(f"Escape: heard {ear.since_mark()}")
+
+    # P from the window, where the keyboard is in the result phase.
     ear.mark()
     print_report_and_check(words(shown))
     ear.hear(SENT)

@@ -191,13 +191,17 @@ class Quiz:
         else:
             press("Return")
 
-    def open_popup_menu(self):
-        """Right-clicks on the window and waits for its popup menu to show "Help" and "Close"."""
+    def open_popup_menu(self, key=None):
+        """Right-clicks on the window, or presses `key` while the window has the keyboard, and
+        waits for its popup menu to show "Help" and "Close"."""
         # A popup menu is no child of the application in the tree: a screen reader learns of it
         # from the event that it is showing.
         shown = a11y.Events("object:state-changed:showing")
-        x, y, _, _ = a11y.extents(self.main_window())
-        xdotool("mousemove", str(x + WINDOW_POINT[0]), str(y + WINDOW_POINT[1]), "click", "3")
+        if key:
+            press(key)
+        else:
+            x, y, _, _ = a11y.extents(self.main_window())
+            xdotool("mousemove", str(x + WINDOW_POINT[0]), str(y + WINDOW_POINT[1]), "click", "3")
 
         def popup_menu():
             return any(event.role == a11y.POPUP_MENU and event.detail == 1
