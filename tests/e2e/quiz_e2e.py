@@ -231,14 +231,25 @@ def play_by_ear_in(quiz, orca):
     # The report, which now says where it went, is a new accessible object too.
     report = a11y.find(quiz.main_window(), a11y.TEXT, "Result report", a11y.is_showing)
 
+    # The report is heard to its end, where it says where it went, before the next key.
     ear.mark()
     press("Tab")
     ear.hear("Result report")
+    ear.hear(SENT)
     check(a11y.is_focused(report), "Tab did not take the keyboard focus to the report")
     step(f"Tab: heard {ear.since_mark()}")
 
     # From the top of the report to its last line, one line per arrow key. A long line wraps, at a
-    # space, into lines of its own.
+    # space, into lines of its own. A key that leaves the caret where it is says nothing, so the
+    # caret goes to the end first, and ctrl+Home then moves it.
+    start, _ = caret_line(report)
+    ear.mark()
+    press("ctrl+End")
+    end, line = quiz.wait("the caret on the report's last line",
+                          lambda: words(caret_line(report)[1]).startswith("Score:")
+                          and caret_line(report))
+    if end != start:
+        ear.hear_line(line)
     ear.mark()
     press("ctrl+Home")
     offset, line = quiz.wait("the caret at the start of the report",
@@ -246,13 +257,13 @@ def play_by_ear_in(quiz, orca):
     lines = [line]
     while not words(line).startswith("Score:"):
         check(len(lines) <= 4 * len(shown.split("\n")), "the caret never reached the last line")
-        ear.hear(line)
+        ear.hear_line(line)
         ear.mark()
         press("Down")
         offset, line = quiz.wait("the caret to move down a line",
                                  lambda: caret_line(report)[0] > offset and caret_line(report))
         lines.append(line)
-    ear.hear(line)
+    ear.hear_line(line)
     check(words(" ".join(lines)) == words(shown),
           f"the arrow keys went through {lines!r}, not the whole report {shown!r}")
     step(f"arrow keys: the report read out in {len(lines)} lines")

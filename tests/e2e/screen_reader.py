@@ -133,6 +133,16 @@ class Ear:
         itself, a space as "space"."""
         return self._hear_one_of(repr(character), {"space" if character == " " else character})
 
+    def hear_line(self, line):
+        """Waits until Orca has said a line of text since the mark: an empty one as "blank", any
+        other by its words. A line of a single space (the report's first ones) Orca 43 names as
+        its lone character, "space"; Orca 48 speaks it as it is, which says nothing."""
+        if not line.strip("\n"):
+            return self.hear("blank")
+        if not words(line):
+            return self._hear_one_of(f"the line {line!r}", {"space", ""})
+        return self.hear(line)
+
     def _hear_one_of(self, description, utterances):
         """Waits until Orca has said one of `utterances` (their words), on its own."""
         return self._wait_for(description, lambda said: not utterances.isdisjoint(said))
