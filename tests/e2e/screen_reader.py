@@ -73,6 +73,9 @@ def orca_speaking(folder):
         print("screen reader: Orca started")
         yield orca
     except BaseException:
+        # Orca writes its debug log through a buffer, which it empties as it ends.
+        if orca is not None:
+            stop_process(orca.process, "Orca", group=True)
         print(f"Orca said, in all: {speech.texts()}")
         print(f"the last commands to the speech server: {speech.commands[-40:]}")
         with contextlib.suppress(OSError), open(os.path.join(folder, "orca.log")) as log:
