@@ -4,11 +4,12 @@ sends, read over the accessibility bus (AT-SPI) with pyatspi. The bus is found o
 through DISPLAY and the session bus (see desktop.py).
 """
 
+import contextlib
 import time
 from dataclasses import dataclass
 
 import pyatspi
-from gi.repository import GLib
+from gi.repository import Gio, GLib
 
 from polling import WAIT_SECONDS, wait_until
 
@@ -132,6 +133,39 @@ def describe():
     except GLib.Error as error:
         lines.append(f"(the tree could not be read to its end: {error})")
     return "\n".join(lines)
+
+
+class Registry:
+    """The accessibility registry, which passes each event on to the clients that listen to its
+    kind, over a connection of its own to the accessibility bus."""
+
+    def __init__(self, bus):
+        self.bus = bus
+
+    def listened(self):
+        """The kinds of event that clients listen to, named as the registry names them
+        ("Object:StateChanged:Focused", "Window:Activate:")."""
+        reply = self.bus.call_sync("org.a11y.atspi.Registry", "/org/a11y/atspi/registry",
+                                   "org.a11y.atspi.Registry", "GetRegisteredEvents", None,
+                                   GLib.VariantType("(a(ss))"), Gio.DBusCallFlags.NONE, -1, None)
+        [listeners] = reply.unpack()
+        return {kind for _client, kind in listeners}
+
+
+@contextlib.contextmanager
+def registry():
+    """The accessibility registry of the desktop that the session bus serves (see desktop.py)."""
+    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    [address] = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
+                                  None, GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, -1,
+                                  None).unpack()
+    bus = Gio.DBusConnection.new_for_address_sync(
+        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+        | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+    try:
+        yield Registry(bus)
+    finally:
+        bus.close_sync(None)
 
 
 @dataclass

@@ -20,16 +20,26 @@ AT_SPI_BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 SCREEN = "1024x768x24"
 
 
-def stop_process(process, name):
-    """Ends a process the tests started, if it still runs: politely first, then for sure."""
+def stop_process(process, name, group=False):
+    """Ends a process the tests started, if it still runs: politely first, then for sure. With
+    `group`, the signals go to its process group (one it leads, started in a session of its
+    own), for a process that hands them on to no child of its own."""
     if process.poll() is not None:
         return
-    process.terminate()
+
+    def send(signal_number):
+        with contextlib.suppress(ProcessLookupError):
+            if group:
+                os.killpg(process.pid, signal_number)
+            else:
+                process.send_signal(signal_number)
+
+    send(signal.SIGTERM)
     try:
         process.wait(timeout=30)
     except subprocess.TimeoutExpired:
         print(f"{name} ignored SIGTERM; killing it")
-        process.kill()
+        send(signal.SIGKILL)
         process.wait()
 
 

@@ -157,8 +157,9 @@ def play_by_ear(session):
 def play_by_ear_in(quiz, orca):
     """A quiz of three questions as a pupil who cannot see the screen plays it: each key is pressed
     once Orca has said what the pupil needs to know. On the way, F1 and the popup menu (opened
-    with the mouse, its items reached with the arrow keys) are heard too; and the report, printed
-    from the window and again from the report, is heard to go to the printer each time."""
+    from the keyboard in the result phase, its items reached with the arrow keys) are heard too;
+    and the report, printed from the window and again from the report, is heard to go to the
+    printer each time."""
     ear = Ear(orca, quiz.wait)
     quiz.catch_up = ear.catch_up
     name = "Ann Smith"
@@ -188,20 +189,9 @@ def play_by_ear_in(quiz, orca):
             quiz.answer_message_box(INSTRUCTIONS)
             ear.hear(question)
             step(f"F1: heard the instructions, then {ear.since_mark()}")
-        if number == 3:
-            ear.mark()
-            quiz.open_popup_menu()
-            xdotool("mousemove", "0", "0")
-            press("Down")
-            ear.hear("Help")
-            step(f"popup menu: heard {ear.since_mark()}")
-            ear.mark()
-            press("Escape")
-            ear.hear(question)
-            step(f"Escape: heard {ear.since_mark()}")
         field = quiz.wait("the answer field to have the keyboard focus", quiz.focused_answer_field)
         quiz.type_into(field, make_answer(question))
-        ear.catch_up()
+        ear.catch_up(field)
         ear.mark()
         press("Return")
         score += verdict == "CORRECT"
@@ -219,7 +209,21 @@ def play_by_ear_in(quiz, orca):
     report = a11y.find(window, a11y.TEXT, "Result report", a11y.is_showing)
     check(report, "no result report shown")
     shown = a11y.text(report)
-    # P from the window, where the keyboard is after the last answer.
+
+    # The popup menu from the keyboard, as a pupil who cannot see the pointer opens it. Orca 48
+    # takes a click in turn behind the program's events; one that it meets after later keys
+    # counts as the last input, and the caret moves of those keys go unsaid (the report's lines).
+    ear.mark()
+    quiz.open_popup_menu(key="Menu")
+    press("Down")
+    ear.hear("Help")
+    step(f"popup menu: heard {ear.since_mark()}")
+    ear.mark()
+    press("Escape")
+    ear.hear(f"Score: {score} out of {count}")
+    step(f"Escape: heard {ear.since_mark()}")
+
+    # P from the window, where the keyboard is in the result phase.
     ear.mark()
     print_report_and_check(words(shown))
     ear.hear(SENT)
@@ -227,14 +231,25 @@ def play_by_ear_in(quiz, orca):
     # The report, which now says where it went, is a new accessible object too.
     report = a11y.find(quiz.main_window(), a11y.TEXT, "Result report", a11y.is_showing)
 
+    # The report is heard to its end, where it says where it went, before the next key.
     ear.mark()
     press("Tab")
     ear.hear("Result report")
+    ear.hear(SENT)
     check(a11y.is_focused(report), "Tab did not take the keyboard focus to the report")
     step(f"Tab: heard {ear.since_mark()}")
 
     # From the top of the report to its last line, one line per arrow key. A long line wraps, at a
-    # space, into lines of its own.
+    # space, into lines of its own. A key that leaves the caret where it is says nothing, so the
+    # caret goes to the end first, and ctrl+Home then moves it.
+    start, _ = caret_line(report)
+    ear.mark()
+    press("ctrl+End")
+    end, line = quiz.wait("the caret on the report's last line",
+                          lambda: words(caret_line(report)[1]).startswith("Score:")
+                          and caret_line(report))
+    if end != start:
+        ear.hear_line(line)
     ear.mark()
     press("ctrl+Home")
     offset, line = quiz.wait("the caret at the start of the report",
@@ -242,13 +257,13 @@ def play_by_ear_in(quiz, orca):
     lines = [line]
     while not words(line).startswith("Score:"):
         check(len(lines) <= 4 * len(shown.split("\n")), "the caret never reached the last line")
-        ear.hear(line)
+        ear.hear_line(line)
         ear.mark()
         press("Down")
         offset, line = quiz.wait("the caret to move down a line",
                                  lambda: caret_line(report)[0] > offset and caret_line(report))
         lines.append(line)
-    ear.hear(line)
+    ear.hear_line(line)
     check(words(" ".join(lines)) == words(shown),
           f"the arrow keys went through {lines!r}, not the whole report {shown!r}")
     step(f"arrow keys: the report read out in {len(lines)} lines")

@@ -66,9 +66,9 @@ def running_quiz(program, folder, environment_changes=None):
 class Quiz:
     def __init__(self, process):
         self.process = process
-        # What the pupil waits for after typing, before pressing Enter: nothing, unless a screen
-        # reader has to catch up with the keys first.
-        self.catch_up = lambda: None
+        # What the pupil waits for after typing into a field, before pressing Enter: nothing,
+        # unless a screen reader has to catch up first.
+        self.catch_up = lambda field: None
 
     def wait(self, description, probe):
         """Polls `probe` over the accessibility bus; fails at once if the program has ended."""
@@ -141,7 +141,7 @@ class Quiz:
         check(a11y.text(field) == default,
               f"the input box {prompt!r} offers {a11y.text(field)!r}, not {default!r}")
         self.type_into(field, typed)
-        self.catch_up()
+        self.catch_up(field)
         press("Return")
 
     def type_into(self, field, typed):
@@ -185,19 +185,23 @@ class Quiz:
         it down for `hold_seconds`, long enough for the X server to repeat it, when given."""
         field = self.wait("the answer field to have the keyboard focus", self.focused_answer_field)
         self.type_into(field, typed)
-        self.catch_up()
+        self.catch_up(field)
         if hold_seconds:
             xdotool("keydown", "Return", "sleep", str(hold_seconds), "keyup", "Return")
         else:
             press("Return")
 
-    def open_popup_menu(self):
-        """Right-clicks on the window and waits for its popup menu to show "Help" and "Close"."""
+    def open_popup_menu(self, key=None):
+        """Right-clicks on the window, or presses `key` while the window has the keyboard, and
+        waits for its popup menu to show "Help" and "Close"."""
         # A popup menu is no child of the application in the tree: a screen reader learns of it
         # from the event that it is showing.
         shown = a11y.Events("object:state-changed:showing")
-        x, y, _, _ = a11y.extents(self.main_window())
-        xdotool("mousemove", str(x + WINDOW_POINT[0]), str(y + WINDOW_POINT[1]), "click", "3")
+        if key:
+            press(key)
+        else:
+            x, y, _, _ = a11y.extents(self.main_window())
+            xdotool("mousemove", str(x + WINDOW_POINT[0]), str(y + WINDOW_POINT[1]), "click", "3")
 
         def popup_menu():
             return any(event.role == a11y.POPUP_MENU and event.detail == 1

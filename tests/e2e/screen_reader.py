@@ -5,44 +5,48 @@ server (speech_server.py) that keeps what it says.
 Orca gets a home folder of its own, so no settings of the machine's user reach it and none are
 written there. Braille fails to start (no BrlAPI here), harmlessly.
 
-One Orca at a time for each user of the machine: Orca's launcher, asked to replace the others,
-ends every other Orca of the same user with SIGKILL, and without being asked refuses to start
-beside one. So a run waits until no other run on the machine (another build tested at the same
-time) has its screen reader running, by a lock in the system's temporary folder; --replace then
-ends only an Orca that a run left behind.
+Orca's launcher looks for other Orcas among the processes it sees: without --replace it refuses
+to start beside one of the same user, and with it ends every one with SIGKILL, whatever desktop
+it reads (another test run, another build's, the user's own). So Orca runs in PID and mount
+namespaces of its own (unshare, in a user namespace too when not run as root), where it sees
+itself alone, and is started plainly: runs on one machine leave each other's screen reader
+alone.
 """
 
 import contextlib
-import fcntl
 import os
 import subprocess
-import tempfile
 
+import accessibility as a11y
 from desktop import stop_process
 from polling import Timeout, wait_until
-from quiz_program import xdotool
+from quiz_program import check, press, xdotool
 from speech_server import SpeechServer
 
-# What Orca says once it has started and listens to the desktop.
+# What Orca says once it has started; Orca 48 says it before it listens to the desktop.
 STARTED = "Screen reader on."
+# The events whose presentation the scenario hears, as the accessibility registry names them.
+# Orca has registered its listeners for them once the registry lists them.
+HEARD_EVENTS = {"Window:Activate:", "Object:StateChanged:Focused", "Object:StateChanged:Showing",
+                "Object:TextCaretMoved:", "Object:TextSelectionChanged:",
+                "Object:TextChanged:Insert", "Object:PropertyChange:AccessibleDescription"}
 # Lines of Orca's debug log shown when a run fails: what it did last.
 DEBUG_LOG_TAIL = 300
-# How long a run waits for another run's screen reader: longer than a whole screen-reader
-# scenario on a busy machine; a wait that takes this long has failed.
-OTHER_RUN_SECONDS = 600
+
+
+def _alone(command):
+    """The command in PID and mount namespaces of its own, where /proc shows its processes
+    alone."""
+    namespaces = ["unshare", "--pid", "--fork", "--mount-proc"]
+    if os.getuid() != 0:
+        namespaces.append("--map-current-user")
+    return [*namespaces, "--", *command]
 
 
 @contextlib.contextmanager
 def orca_speaking(folder):
-    """Starts Orca with its home, its debug log and the speech server's socket in `folder` once no
-    other run has its own running, waits until it is ready, and gives it (a ScreenReader). Its
-    log is shown if the block fails."""
-    with _screen_reader_to_ourselves(), _orca_started(folder) as orca:
-        yield orca
-
-
-@contextlib.contextmanager
-def _orca_started(folder):
+    """Starts Orca with its home, its debug log and the speech server's socket in `folder`, waits
+    until it is ready, and gives it (a ScreenReader). Its log is shown if the block fails."""
     home = os.path.join(folder, "orca-home")
     os.makedirs(home)
     speech = SpeechServer(os.path.join(folder, "speech.sock"))
@@ -54,14 +58,24 @@ def _orca_started(folder):
     orca = None
     try:
         with open(os.path.join(folder, "orca.log"), "w") as log:
+            # unshare holds SIGTERM back while Orca runs: Orca's process group gets it.
             orca = ScreenReader(subprocess.Popen(
-                ["orca", "--replace", f"--debug-file={debug_log}"], env=environment,
-                stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT), speech)
+                _alone(["orca", f"--debug-file={debug_log}"]), env=environment,
+                stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
+                start_new_session=True), speech)
         wait_until(f"Orca to say {STARTED!r}",
                    lambda: orca.check_running() and STARTED in speech.texts())
+        # A program started earlier could show its first window unheard, and would not send the
+        # events that nobody listened to when it asked.
+        with a11y.registry() as registry:
+            wait_until("Orca to listen to the events it presents",
+                       lambda: orca.check_running() and HEARD_EVENTS <= registry.listened())
         print("screen reader: Orca started")
         yield orca
     except BaseException:
+        # Orca writes its debug log through a buffer, which it empties as it ends.
+        if orca is not None:
+            stop_process(orca.process, "Orca", group=True)
         print(f"Orca said, in all: {speech.texts()}")
         print(f"the last commands to the speech server: {speech.commands[-40:]}")
         with contextlib.suppress(OSError), open(os.path.join(folder, "orca.log")) as log:
@@ -72,26 +86,8 @@ def _orca_started(folder):
         raise
     finally:
         if orca is not None:
-            stop_process(orca.process, "Orca")
+            stop_process(orca.process, "Orca", group=True)
         speech.close()
-
-
-@contextlib.contextmanager
-def _screen_reader_to_ourselves():
-    """Waits until no other run on the machine has its screen reader running, and keeps the
-    others waiting until the block ends."""
-    path = os.path.join(tempfile.gettempdir(), f"quiz-e2e-screen-reader-{os.getuid()}.lock")
-    with open(path, "a") as lock:
-
-        def locked():
-            try:
-                fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
-            except BlockingIOError:
-                return False
-            return True
-
-        wait_until("another run's screen reader to end", locked, timeout=OTHER_RUN_SECONDS)
-        yield
 
 
 class ScreenReader:
@@ -133,22 +129,58 @@ class Ear:
     def hear(self, phrase):
         """Waits until what was said since the mark holds `phrase`, and gives all of it."""
         expected = words(phrase)
+        return self._wait_for(repr(expected), lambda said: expected in " ".join(said))
 
-        def heard():
+    def hear_character(self, character):
+        """Waits until Orca has said a character on its own since the mark: a letter or a digit as
+        itself, a space as "space"."""
+        return self._hear_one_of(repr(character), {"space" if character == " " else character})
+
+    def hear_line(self, line):
+        """Waits until Orca has said a line of text since the mark: an empty one as "blank", any
+        other by its words. A line of a single space (the report's first ones) Orca 43 names as
+        its lone character, "space"; Orca 48 speaks it as it is, which says nothing."""
+        if not line.strip("\n"):
+            return self.hear("blank")
+        if not words(line):
+            return self._hear_one_of(f"the line {line!r}", {"space", ""})
+        return self.hear(line)
+
+    def _hear_one_of(self, description, utterances):
+        """Waits until Orca has said one of `utterances` (their words), on its own."""
+        return self._wait_for(description, lambda said: not utterances.isdisjoint(said))
+
+    def _wait_for(self, description, heard):
+        """Waits until `heard` holds for the words of each text said since the mark, and gives
+        those texts."""
+
+        def said():
             self.orca.check_running()
-            said = " ".join(words(text) for text in self.since_mark())
-            return expected in said and said
+            texts = self.since_mark()
+            return heard([words(text) for text in texts]) and texts
 
         try:
-            return self.wait(f"Orca to say {expected!r}", heard)
+            return self.wait(f"Orca to say {description}", said)
         except Timeout as timeout:
             raise Timeout(f"{timeout}; it said {self.since_mark()!r}") from None
 
-    def catch_up(self):
-        """Waits until Orca has dealt with every key pressed so far. Orca takes keys in order, and
-        one that it meets late, after a new window took the focus, makes it skip presenting that
-        focus. So a lone Control, which nothing in the program heeds, is pressed and its echo
-        awaited."""
+    def catch_up(self, field):
+        """Waits until Orca has dealt with the keys typed into `field` and with what they made
+        the program tell it, before a key that moves on (Enter).
+
+        Orca 43 takes keys and the program's events in one queue, in turn: one that it meets late,
+        after a new window took the focus, makes it skip presenting that focus. Orca 48 takes keys
+        at once and the program's events in turn, a change of focus before the others, so a key's
+        echo tells nothing of the events; and an event that it meets after a later key, it takes
+        for that key's doing. So first a lone Control, which nothing in the program heeds: its
+        echo comes after those of the keys typed. Then Left, which moves the caret onto the last
+        character typed (each text typed here ends with a letter, a digit or a space): Orca says
+        it once it has come to the caret's move, after the events before it."""
         self.mark()
         xdotool("key", "Control_L")
         self.hear("left control")
+        typed = a11y.text(field)
+        check(typed, f"nothing typed into the field {field.name!r}")
+        self.mark()
+        press("Left")
+        self.hear_character(typed[-1])
