@@ -69,8 +69,8 @@ QString Text(std::string_view text)
 void RunCupsProgram(const QString &program, const QStringList &arguments)
 {
     std::vector<std::string> command{ program.toStdString() };
-    for (const QString &argument : arguments)
-        command.push_back(argument.toStdString());
+    std::transform(arguments.begin(), arguments.end(), std::back_inserter(command),
+                   [](const QString &argument) { return argument.toStdString(); });
     const ProgramResult run = RunProgram(command);
     EXPECT_EQ(run.status, 0) << program.toStdString() << " " << arguments.join(u' ').toStdString()
                              << ": " << run.errors;

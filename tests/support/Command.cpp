@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Command.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -56,11 +57,11 @@ void ReadToTheEnd(int output, std::string &outputText, int errors, std::string &
 ProgramResult RunProgram(const std::vector<std::string> &arguments)
 {
     ProgramResult result;
-    std::vector<char *> argv;
-    argv.reserve(arguments.size() + 1);
-    for (const std::string &argument : arguments)
-        argv.push_back(const_cast<char *>(argument.c_str()));
-    argv.push_back(nullptr);
+    // posix_spawnp's argv, ended by a null pointer.
+    std::vector<char *> argv(arguments.size() + 1, nullptr);
+    std::transform(
+            arguments.begin(), arguments.end(), argv.begin(),
+            [](const std::string &argument) { return const_cast<char *>(argument.c_str()); });
     int output[2] = { -1, -1 };
     int errors[2] = { -1, -1 };
     if (::pipe2(output, O_CLOEXEC) != 0 || ::pipe2(errors, O_CLOEXEC) != 0) {

@@ -30,8 +30,8 @@ constexpr auto Queue = "quiz-test"_L1;
 QByteArray Output(const QString &program, const QStringList &arguments)
 {
     std::vector<std::string> command{ program.toStdString() };
-    for (const QString &argument : arguments)
-        command.push_back(argument.toStdString());
+    std::transform(arguments.begin(), arguments.end(), std::back_inserter(command),
+                   [](const QString &argument) { return argument.toStdString(); });
     const ProgramResult run = RunProgram(command);
     if (run.status != 0) {
         ADD_FAILURE() << program.toStdString() << " " << arguments.join(u' ').toStdString()
