@@ -32,7 +32,7 @@ from desktop import desktop_session
 from playing import (EXIT_QUESTION, INSTRUCTIONS, NOTICE, WELCOME, expect_end,
                      expect_window_gone, leave_in_result_phase, reversed_answer,
                      right_answer, spaced_answer, start, step)
-from quiz_program import check, press, running_quiz, xdotool
+from quiz_program import WINDOW_CAPTION, check, press, running_quiz, xdotool
 from screen_reader import Ear, orca_speaking, words
 
 # What a screen reader says once a report has been handed over to the test printer.
@@ -165,17 +165,19 @@ def play_by_ear_in(quiz, orca):
     name = "Ann Smith"
     count = 3
     xdotool("mousemove", "0", "0")
-    for hint, answer in ((WELCOME, lambda: quiz.answer_message_box(WELCOME)),
-                         ("Enter your name and surname:",
-                          lambda: quiz.answer_input_box("Enter your name and surname:", "", name)),
-                         ("Number of questions:",
-                          lambda: quiz.answer_input_box("Number of questions:", "10", str(count))),
-                         (INSTRUCTIONS, lambda: quiz.answer_message_box(INSTRUCTIONS))):
-        ear.hear(hint)
+    ear.hear(WELCOME)
+    ear.mark()
+    quiz.answer_message_box(WELCOME)
+    for prompt, default, typed in (("Enter your name and surname:", "", name),
+                                   ("Number of questions:", "10", str(count))):
+        ear.hear_in_new_window(prompt, a11y.APPLICATION_TITLE)
         ear.mark()
-        answer()
+        quiz.answer_input_box(prompt, default, typed)
+    ear.hear(INSTRUCTIONS)
+    ear.mark()
+    quiz.answer_message_box(INSTRUCTIONS)
     question = quiz.wait("question 1 in the panel", quiz.question)
-    ear.hear(f"Answer text. {question}")
+    ear.hear_in_new_window(f"Answer text. {question}", WINDOW_CAPTION)
     step(f"heard the start-up dialogue, then {ear.since_mark()}")
 
     score = 0
@@ -187,7 +189,7 @@ def play_by_ear_in(quiz, orca):
             ear.hear(INSTRUCTIONS)
             ear.mark()
             quiz.answer_message_box(INSTRUCTIONS)
-            ear.hear(question)
+            ear.hear_in_new_window(question, WINDOW_CAPTION)
             step(f"F1: heard the instructions, then {ear.since_mark()}")
         field = quiz.wait("the answer field to have the keyboard focus", quiz.focused_answer_field)
         quiz.type_into(field, make_answer(question))

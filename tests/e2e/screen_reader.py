@@ -30,6 +30,8 @@ STARTED = "Screen reader on."
 HEARD_EVENTS = {"Window:Activate:", "Object:StateChanged:Focused", "Object:StateChanged:Showing",
                 "Object:TextCaretMoved:", "Object:TextSelectionChanged:",
                 "Object:TextChanged:Insert", "Object:PropertyChange:AccessibleDescription"}
+# How Orca echoes the Enter key.
+ENTER_ECHO = "return"
 # Lines of Orca's debug log shown when a run fails: what it did last.
 DEBUG_LOG_TAIL = 300
 
@@ -130,6 +132,33 @@ class Ear:
         """Waits until what was said since the mark holds `phrase`, and gives all of it."""
         expected = words(phrase)
         return self._wait_for(repr(expected), lambda said: expected in " ".join(said))
+
+    def hear_in_new_window(self, phrase, window):
+        """Waits until Orca has said `phrase` of the control that has the focus in the window named
+        `window`, which Enter, pressed after the mark, brought up; or until it has shown that it
+        will not.
+
+        Orca 43 takes keys in turn with the program's events, so it meets Enter before the window.
+        Orca 48 takes keys apart from them and may come to Enter only once the window is there: it
+        then says the window's name before Enter's echo, and moves to the control without a word,
+        so that the control's own focus event is no news to it. The control and its name are the
+        program's to give, and the callers check them over the accessibility bus; that Orca 48
+        keeps quiet about them on a busy machine is Orca's. (Asking Orca where the focus is, with its
+        KP_Enter, is no way out: under load the key reaches the program too, as Enter.)"""
+        expected = words(phrase)
+
+        def heard_or_window_first(said):
+            if expected in " ".join(said):
+                return True
+            if ENTER_ECHO not in said:
+                return False
+            return any(words(window) in text for text in said[:said.index(ENTER_ECHO)])
+
+        said = self._wait_for(f"{expected!r}, or {window!r} before Enter's echo",
+                              heard_or_window_first)
+        if expected not in " ".join(words(text) for text in said):
+            print(f"  Orca took Enter after the window came, and moved to its control without a "
+                  f"word: {said}", flush=True)
 
     def hear_character(self, character):
         """Waits until Orca has said a character on its own since the mark: a letter or a digit as
