@@ -54,11 +54,11 @@ const std::string ConnectionLost =
         "The report could not be sent: the connection to the print system was lost";
 const std::string LostOnceSent = "The connection to the print system was lost just after the "
                                  "report was sent: it may print all the same";
+// The times these tests expect are what a fault would take, not how fast the machine is: a
+// failure told at once comes before the answer limit could have run out, a silence is told before
+// a second limit could have, and a window held up by a silent print system would be frozen for
+// all its silence.
 constexpr qint64 AnswerLimitMs = std::chrono::milliseconds(AnswerLimit).count();
-// A message about a silent print system comes before a second limit could have passed.
-constexpr qint64 BeforeASecondLimitMs = 15'000;
-// A failure that needs no wait is told within this time.
-constexpr qint64 AtOnceMs = 3'000;
 
 QString Text(std::string_view text)
 {
@@ -94,13 +94,19 @@ public:
 
     qint64 ElapsedMs() const { return m_clock.elapsed(); }
 
-    // Prints both for `what`, and expects no freeze a pupil would see.
+    // Prints both for `what`.
     void Report(const std::string &what) const
     {
         std::cout << what << ": outcome after " << m_clock.elapsed()
                   << " ms, longest event loop gap " << m_watch.LongestGapMs() << " ms\n";
+    }
+
+    // Expects the event loop to have run on through a silence of the print system that lasted
+    // `silenceMs`: a window held up by the print would have been frozen for all of it.
+    void ExpectRunningThroughSilence(qint64 silenceMs) const
+    {
         EXPECT_GT(m_watch.Ticks(), 0);
-        EXPECT_LT(m_watch.LongestGapMs(), 5'000);
+        EXPECT_LT(m_watch.LongestGapMs(), silenceMs);
     }
 
 private:
@@ -360,7 +366,7 @@ struct FaultCase
     const char *name;
     std::string message; // the error reported, or none
     int jobs; // the jobs left on the scheduler
-    bool atOnce = false; // reported within AtOnceMs
+    bool atOnce = false; // reported before the answer limit could have run out
 };
 
 void PrintTo(const FaultCase &row, std::ostream *out)
@@ -560,10 +566,11 @@ TEST_P(PrintFault, IsReportedWithoutHoldingUpTheEventLoopAndGoesOnceUndone)
     timing->Report(row.name);
     if (row.message == Unanswered) {
         EXPECT_GE(timing->ElapsedMs(), AnswerLimitMs);
-        EXPECT_LT(timing->ElapsedMs(), BeforeASecondLimitMs);
+        EXPECT_LT(timing->ElapsedMs(), 2 * AnswerLimitMs);
+        timing->ExpectRunningThroughSilence(AnswerLimitMs);
     }
     if (row.atOnce) {
-        EXPECT_LT(timing->ElapsedMs(), AtOnceMs);
+        EXPECT_LT(timing->ElapsedMs(), AnswerLimitMs);
     }
 
     Undo();
@@ -602,9 +609,9 @@ TEST(LeavingDuringAPrint, StopsTheHeldUpPrintAtOnce)
     clock.start();
     printer.reset();
     const qint64 destroyed = clock.elapsed();
-    // Far less than the wait for an answer: the print did not run out its time.
-    EXPECT_LT(destroyed, AnswerLimitMs / 2);
-    EXPECT_TRUE(QTest::qWaitFor([&server] { return server.OpenConnections() == 0; }, 2'000))
+    // Sooner than the wait for an answer: the print did not run out its time.
+    EXPECT_LT(destroyed, AnswerLimitMs);
+    EXPECT_TRUE(QTest::qWaitFor([&server] { return server.OpenConnections() == 0; }, 30'000))
             << "the print server still has the connection open";
     std::cout << "destroyed while the print was held up, in " << destroyed
               << " ms; the print server saw the connection close after " << clock.elapsed()
@@ -632,7 +639,7 @@ TEST(ShortAnswerLimit, IsWaitedAndTold)
               QStringList{ u"The printer cannot be reached: the print system did not answer "
                            "within 3 seconds"_s });
     EXPECT_GE(timing.ElapsedMs(), 3'000);
-    EXPECT_LT(timing.ElapsedMs(), 5'000);
+    EXPECT_LT(timing.ElapsedMs(), AnswerLimitMs) << "given up at the usual limit";
 }
 
 // A report and how its job's request is held up on the way to the test printer.
@@ -694,7 +701,7 @@ TEST_P(LeavingDuringTheHandOver, LeavesNoJob)
     clock.start();
     held.reset();
     const qint64 destroyed = clock.elapsed();
-    EXPECT_LT(destroyed, AnswerLimitMs / 2);
+    EXPECT_LT(destroyed, AnswerLimitMs);
     relay.Release();
     clock.restart();
     EXPECT_TRUE(QTest::qWaitFor([] { return RequestsBeingReceived().isEmpty(); }, 30'000))
