@@ -23,6 +23,7 @@ void AssessHundredAnswers(benchmark::State &state)
     opened.Open(quiz::MaxQuestions, random);
     // Every other answer right, typed with extra spaces.
     std::vector<std::string> typed;
+    typed.reserve(opened.Answers().size());
     for (std::size_t k = 0; k < opened.Answers().size(); ++k)
         typed.push_back(k % 2 ? "wrong" : "  " + opened.Answers()[k] + "  ");
     for (auto _ : state) {

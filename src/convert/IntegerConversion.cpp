@@ -43,6 +43,8 @@ std::optional<std::int32_t> Parse(std::string_view text)
     // Into an unsigned type, from_chars takes digits alone: no second sign, no prefix.
     std::uint32_t magnitude = 0;
     const char *const end = text.data() + text.size();
+    // from_chars is given the end: the text needs no NUL after it.
+    // NOLINTNEXTLINE(bugprone-suspicious-stringview-data-usage)
     const auto [stop, error] = std::from_chars(text.data(), end, magnitude, base);
     const std::uint32_t limit =
             negative ? std::uint32_t{ 1 } << 31 : std::numeric_limits<std::int32_t>::max();

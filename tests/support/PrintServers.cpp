@@ -90,10 +90,8 @@ void SilentServer::Serve()
     std::vector<int> connections;
     for (;;) {
         std::vector<pollfd> watched{ { m_wakeUp[0], POLLIN, 0 }, { m_socket, POLLIN, 0 } };
-        std::transform(connections.begin(), connections.end(), std::back_inserter(watched),
-                       [](int connection) {
-                           return pollfd{ connection, POLLIN, 0 };
-                       });
+        const auto watch = [](int connection) { return pollfd{ connection, POLLIN, 0 }; };
+        std::transform(connections.begin(), connections.end(), std::back_inserter(watched), watch);
         if (::poll(watched.data(), watched.size(), -1) < 0)
             continue;
         if (watched[0].revents)

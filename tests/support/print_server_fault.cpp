@@ -62,31 +62,31 @@ int Run(const std::string &kind, const std::string &mode)
     };
     if (kind == "held-up-scheduler") {
         const HeldUpScheduler heldUp;
-        std::cout << "held" << std::endl;
+        std::cout << "held\n";
         WaitForEndOfInput();
     } else if (kind == "silent") {
         const SilentServer server;
-        std::cout << server.Path().toStdString() << std::endl;
+        std::cout << server.Path().toStdString() << '\n';
         bool told = false;
         WaitForEndOfInput([&] {
             if (!told && server.Connections() > 0) {
-                std::cout << "connected" << std::endl;
+                std::cout << "connected\n";
                 told = true;
             }
         });
     } else if (servers.contains(kind)) {
         const TcpServer server(servers.at(kind));
-        std::cout << server.Server().toStdString() << std::endl;
+        std::cout << server.Server().toStdString() << '\n';
         bool told = false;
         WaitForEndOfInput([&] {
             if (!told && server.HasDropped()) {
-                std::cout << "dropped" << std::endl;
+                std::cout << "dropped\n";
                 told = true;
             }
         });
     } else if (kind == "relay" && relays.contains(mode)) {
         const TcpRelay relay(SchedulerTcpPort(), relays.at(mode));
-        std::cout << "127.0.0.1:" << relay.Port() << std::endl;
+        std::cout << "127.0.0.1:" << relay.Port() << '\n';
         WaitForEndOfInput();
     } else {
         std::cerr << "usage: print-server-fault held-up-scheduler | silent | refusing | closing | "
@@ -102,6 +102,8 @@ int Run(const std::string &kind, const std::string &mode)
 int main(int argc, char *argv[])
 {
     const QCoreApplication application(argc, argv);
+    // Each line is read by the test as soon as it is written.
+    std::cout << std::unitbuf;
     try {
         return Run(argc > 1 ? argv[1] : "", argc > 2 ? argv[2] : "");
     } catch (const std::exception &error) {
