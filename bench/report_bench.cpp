@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "printing/Paper.h"
+#include "printout/Paper.h"
 #include "report/DocumentPrinting.h"
 #include "quiz/QuizState.h"
 #include "report/ResultReport.h"
@@ -108,7 +108,7 @@ void DrawHundredQuestionReportForThePrintSystem(benchmark::State &state)
     QTextEdit control;
     ResultReport report(control.document());
     WriteReport(report, Assessments(quiz::MaxQuestions));
-    const printing::Paper paper{ 210, 297, 6.35, 12.7, 6.35, 12.7 };
+    const printout::Paper paper{ 210, 297, 6.35, 12.7, 6.35, 12.7 };
     for (auto _ : state)
         benchmark::DoNotOptimize(PdfOf(*control.document(), paper, u"IF Statement Quiz"_s));
 }

@@ -38,6 +38,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 using namespace printing;
+using printout::Paper;
 using namespace testsupport;
 using namespace std::chrono_literals;
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "report/PaperLayout.h"
 
-#include "printing/Paper.h"
+#include "printout/Paper.h"
 #include "report/DocumentPrinting.h"
 #include "report/ResultReport.h"
 
@@ -20,7 +20,7 @@
 namespace {
 
 using namespace Qt::StringLiterals;
-using printing::Paper;
+using printout::Paper;
 using report::DefaultMarginMillimetres;
 
 constexpr double NotANumber = std::numeric_limits<double>::quiet_NaN();

@@ -4,7 +4,7 @@
 #include "AnswersNearStops.h"
 #include "report/ColumnGap.h"
 #include "report/DocumentPrinting.h"
-#include "printing/PrintError.h"
+#include "printout/PrintFailure.h"
 #include "support/QtPrinters.h"
 #include "quiz/QuizState.h"
 
@@ -30,7 +30,7 @@
 namespace {
 
 using namespace Qt::StringLiterals;
-using printing::PrintError;
+using printout::PrintError;
 using report::ColumnGapPoints;
 using report::PrintDocument;
 using report::ResultReport;

@@ -3,7 +3,7 @@
 
 #include "printing/CupsLibrary.h"
 #include "printing/PrintControl.h"
-#include "printing/PrintError.h"
+#include "printout/PrintFailure.h"
 #include "printing/ServerConnection.h"
 
 #include <array>
@@ -11,6 +11,10 @@
 #include <sstream>
 
 namespace printing {
+
+using printout::Failure;
+using printout::Paper;
+using printout::PrintError;
 
 namespace {
 

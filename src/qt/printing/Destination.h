@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "printing/Paper.h"
+#include "printout/Paper.h"
 
 #include <string>
 #include <utility>
@@ -20,12 +20,12 @@ struct Destination
     // The destination's options with the pupil's saved ones (lpoptions), which `lp` adds to jobs.
     std::vector<std::pair<std::string, std::string>> Options;
     // The paper those options choose, with the margins the printer cannot print in.
-    Paper Media;
+    printout::Paper Media;
 };
 
 // The default destination, as libcups finds it for `lp`: LPDEST or PRINTER, the pupil's
 // lpoptions, the system's, or the scheduler's own default (with the instance the name gives).
-// Throws PrintError.
+// Throws printout::PrintError.
 Destination FindDefaultDestination(const ServerConnection &connection);
 
 } // namespace printing

@@ -4,7 +4,7 @@
 #include "printing/CupsLibrary.h"
 #include "printing/Destination.h"
 #include "printing/PrintControl.h"
-#include "printing/PrintError.h"
+#include "printout/PrintFailure.h"
 #include "printing/ServerConnection.h"
 
 #include <cerrno>
@@ -15,6 +15,9 @@
 #include <poll.h>
 
 namespace printing {
+
+using printout::Failure;
+using printout::PrintError;
 
 namespace {
 

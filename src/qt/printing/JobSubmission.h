@@ -18,7 +18,7 @@ struct SubmittedJob
 // Hands `pdf` over to `destination` as one Print-Job request for a job named `title`, with the
 // options as `lp` adds them and a subscription to the job's events. The body goes once the
 // scheduler asks for it ("100 Continue"), and its last byte only if the control still allows it
-// (see docs/printing.md). Throws PrintError.
+// (see docs/printing.md). Throws printout::PrintError.
 SubmittedJob SubmitJob(ServerConnection &connection, const Destination &destination,
                        const std::string &title, const std::string &pdf);
 

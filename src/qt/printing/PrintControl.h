@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "printing/Paper.h"
+#include "printout/Paper.h"
 
 #include <atomic>
 #include <chrono>
@@ -34,7 +34,7 @@ public:
             Finished, // the worker has ended: it tells nothing more
         };
         Kind What;
-        Paper Media;
+        printout::Paper Media;
         std::string Text;
         int JobId = 0;
     };

@@ -7,6 +7,7 @@
 #include "printing/JobSubmission.h"
 #include "printing/PrintControl.h"
 #include "printing/ServerConnection.h"
+#include "printout/PrintFailure.h"
 
 #include <QPointer>
 
@@ -15,6 +16,10 @@
 #include <thread>
 
 namespace printing {
+
+using printout::Failure;
+using printout::Paper;
+using printout::PrintError;
 
 namespace {
 

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "printing/Paper.h"
-#include "printing/PrintError.h"
+#include "printout/Paper.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QTimer>
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -17,6 +17,9 @@
 namespace printing {
 
 class PrintControl;
+
+// The longest the print system may leave a print unanswered before the print is given up.
+inline constexpr std::chrono::seconds AnswerLimit{ 10 };
 
 // Prints documents on the system's default destination (CUPS) as `lp` would, with its saved
 // options (lpoptions), drawn for the paper they choose: each as one request, which becomes a job
@@ -30,7 +33,7 @@ class Printer : public QObject
 public:
     // Draws the document on `paper` as a PDF; called on this object's thread once the
     // destination's paper is known. May throw std::exception: that print fails with its message.
-    using DrawPdf = std::function<QByteArray(const Paper &paper)>;
+    using DrawPdf = std::function<QByteArray(const printout::Paper &paper)>;
 
     explicit Printer(QObject *parent = nullptr, std::chrono::seconds answerLimit = AnswerLimit);
     ~Printer() override; // stops every print
@@ -67,7 +70,7 @@ private:
     // Invoked by name from the event loop: clang's analyzer takes the functor form for a leak,
     // not knowing that Qt takes over the call object.
     Q_INVOKABLE void StartNext();
-    void DrawFor(const Paper &paper);
+    void DrawFor(const printout::Paper &paper);
     void CheckSilence();
     void WatchSilence();
     void FailCurrent(const QString &message);

@@ -3,13 +3,16 @@
 
 #include "printing/CupsLibrary.h"
 #include "printing/PrintControl.h"
-#include "printing/PrintError.h"
+#include "printout/PrintFailure.h"
 
 #include <string>
 
 #include <strings.h>
 
 namespace printing {
+
+using printout::Failure;
+using printout::PrintError;
 
 namespace {
 

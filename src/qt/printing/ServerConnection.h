@@ -6,18 +6,21 @@
 #include <chrono>
 #include <optional>
 
+namespace printout {
+class PrintError;
+}
+
 namespace printing {
 
 class CupsLibrary;
 class PrintControl;
-class PrintError;
 
 // The connection to the print system the client settings name, for the exchanges of one print on
 // its worker thread: each wait of libcups's on it ends soon after a stop, or the exchange's limit.
 class ServerConnection
 {
 public:
-    // Connects, within the control's answer limit. Throws PrintError.
+    // Connects, within the control's answer limit. Throws printout::PrintError.
     ServerConnection(const CupsLibrary &cups, PrintControl &control);
     ~ServerConnection();
     ServerConnection(const ServerConnection &) = delete;
@@ -28,7 +31,7 @@ public:
     http_t *Http() const { return m_http; }
 
     // Why an exchange had no answer: the print system could not be reached.
-    PrintError Unreachable() const;
+    printout::PrintError Unreachable() const;
     // Throws Unreachable() if a wait was cut short in the last call.
     void ThrowIfCutShort() const;
 

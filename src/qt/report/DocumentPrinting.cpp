@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "report/DocumentPrinting.h"
 
-#include "printing/PrintError.h"
+#include "printout/PrintFailure.h"
 #include "report/LayoutResolution.h"
 #include "report/PaperLayout.h"
 
@@ -44,13 +44,13 @@ void PrintDocument(const QTextDocument &document, QPagedPaintDevice &device)
             device.pageLayout().paintRect(QPageLayout::Point).size() * LayoutPixelsPerPoint();
     // Pages less than a pixel high would take more pages than can be counted.
     if (!(pageSize.width() >= 1 && pageSize.height() >= 1))
-        throw printing::PrintError(printing::Failure::InvalidPrinter);
+        throw printout::PrintError(printout::Failure::InvalidPrinter);
     const auto pages = PagedCopy(document, pageSize);
 
     // QTextDocument::print would return quietly when the printer cannot start.
     QPainter painter;
     if (!painter.begin(&device))
-        throw printing::PrintError(printing::Failure::InvalidPrinter);
+        throw printout::PrintError(printout::Failure::InvalidPrinter);
     painter.scale(device.logicalDpiX() / layoutDpi, device.logicalDpiY() / layoutDpi);
     painter.setPen(Qt::black);
 
@@ -72,7 +72,7 @@ void PrintDocument(const QTextDocument &document, QPagedPaintDevice &device)
     painter.end();
 }
 
-QByteArray PdfOf(const QTextDocument &document, const printing::Paper &paper, const QString &title)
+QByteArray PdfOf(const QTextDocument &document, const printout::Paper &paper, const QString &title)
 {
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);

@@ -6,7 +6,7 @@ class QPagedPaintDevice;
 class QString;
 class QTextDocument;
 
-namespace printing {
+namespace printout {
 struct Paper;
 }
 
@@ -14,12 +14,12 @@ namespace report {
 
 // Prints `document` on `device`: laid out again for the width of the device's printable area,
 // continued on new pages, and nothing added (no page numbers). Lengths in the document (tab
-// stops, point sizes) keep their size on paper. Throws printing::PrintError (InvalidPrinter)
+// stops, point sizes) keep their size on paper. Throws printout::PrintError (InvalidPrinter)
 // when printing cannot begin, or the device has no room to print in; `document` is never changed.
 void PrintDocument(const QTextDocument &document, QPagedPaintDevice &device);
 
 // `document` printed as a PDF file titled `title`, on pages of `paper` (see PageLayoutOf), in
 // memory.
-QByteArray PdfOf(const QTextDocument &document, const printing::Paper &paper, const QString &title);
+QByteArray PdfOf(const QTextDocument &document, const printout::Paper &paper, const QString &title);
 
 } // namespace report

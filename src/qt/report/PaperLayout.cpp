@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "report/PaperLayout.h"
 
-#include "printing/Paper.h"
+#include "printout/Paper.h"
 
 #include <QMarginsF>
 #include <QPageSize>
@@ -36,7 +36,7 @@ bool LeaveRoom(const QMarginsF &margins, const QSizeF &size)
 
 } // namespace
 
-QPageLayout PageLayoutOf(const printing::Paper &paper)
+QPageLayout PageLayoutOf(const printout::Paper &paper)
 {
     const bool sized = IsPaperLength(paper.Width) && IsPaperLength(paper.Length);
     const QSizeF size = sized ? QSizeF(paper.Width, paper.Length)

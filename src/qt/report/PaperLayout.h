@@ -3,7 +3,7 @@
 
 #include <QPageLayout>
 
-namespace printing {
+namespace printout {
 struct Paper;
 }
 
@@ -20,6 +20,6 @@ inline constexpr double LeastPrintableMillimetres = 25.4;
 // taken for A4. Margins that are negative or not numbers, or that leave less than
 // LeastPrintableMillimetres across or down (margins adding up to more than the paper), give way
 // to DefaultMarginMillimetres all round, or to none on a paper too small for those.
-QPageLayout PageLayoutOf(const printing::Paper &paper);
+QPageLayout PageLayoutOf(const printout::Paper &paper);
 
 } // namespace report

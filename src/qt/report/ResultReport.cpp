@@ -86,10 +86,10 @@ void ResultReport::AppendLine(std::string_view text)
     InsertColumns(cursor, QString::fromUtf8(text), m_format);
 }
 
-std::function<QByteArray(const printing::Paper &paper)> ResultReport::PdfDrawing() const
+std::function<QByteArray(const printout::Paper &paper)> ResultReport::PdfDrawing() const
 {
     const std::shared_ptr<const QTextDocument> copy(m_document->clone());
-    return [copy](const printing::Paper &paper) { return PdfOf(*copy, paper, JobTitle); };
+    return [copy](const printout::Paper &paper) { return PdfOf(*copy, paper, JobTitle); };
 }
 
 } // namespace report

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "printout/PrintFailure.h"
+
 #include <QByteArray>
 #include <QLatin1StringView>
 #include <QTextBlockFormat>
@@ -11,14 +13,15 @@
 
 class QTextDocument;
 
-namespace printing {
+namespace printout {
 struct Paper;
 }
 
 namespace report {
 
-// The name of a printed report: the print job's, and the PDF document's title.
-inline constexpr QLatin1StringView JobTitle("IF Statement Quiz");
+// printout::JobTitle as Qt text.
+inline constexpr QLatin1StringView JobTitle(printout::JobTitle.data(),
+                                            qsizetype(printout::JobTitle.size()));
 
 // The result report of one quiz, written line by line into a rich-text document (the one the
 // window shows at the end). Every text goes in as plain text.
@@ -41,7 +44,7 @@ public:
     // Draws the report as it is now, whatever is written into it later, as a PDF titled JobTitle
     // on a paper (for printing::Printer). It copies the document now; the copy lives with the
     // function.
-    std::function<QByteArray(const printing::Paper &paper)> PdfDrawing() const;
+    std::function<QByteArray(const printout::Paper &paper)> PdfDrawing() const;
 
 private:
     void AddBold();

@@ -4,11 +4,12 @@
 #include <chrono>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
-namespace printing {
+namespace printout {
 
-// The longest the print system may leave a print unanswered before the print is given up.
-inline constexpr std::chrono::seconds AnswerLimit{ 10 };
+// The name of a printed report: its print job's, and its document's title.
+inline constexpr std::string_view JobTitle = "IF Statement Quiz";
 
 // Why a print failed. Each has its words for the pupil in one place: Words, below.
 enum class Failure {
@@ -61,10 +62,10 @@ class PrintError : public std::runtime_error
 {
 public:
     explicit PrintError(Failure why, const std::string &subject = {},
-                        const std::string &reason = {}, std::chrono::seconds seconds = AnswerLimit)
+                        const std::string &reason = {}, std::chrono::seconds seconds = {})
         : std::runtime_error(Words(why, subject, reason, seconds))
     {
     }
 };
 
-} // namespace printing
+} // namespace printout

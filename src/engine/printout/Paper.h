@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-namespace printing {
+namespace printout {
 
 // The paper the default destination prints on, as its saved options choose it, and the margins
 // it cannot print in; lengths in millimetres.
@@ -15,4 +15,4 @@ struct Paper
     double Bottom = 0;
 };
 
-} // namespace printing
+} // namespace printout
