@@ -132,4 +132,21 @@ std::string ScoreLine(int score, int questionCount)
     return "\tScore: " + std::to_string(score) + " out of " + std::to_string(questionCount);
 }
 
+std::vector<Line> StartLines(std::string_view name)
+{
+    const Line blank{ .Text = std::string(SpaceLine) };
+    return { blank,
+             blank,
+             blank,
+             blank,
+             { .AddBold = true, .SetPoints = TitlePoints, .Text = TitleLine(name) },
+             blank,
+             { .AddBold = true, .Text = std::string(HeadingLine) } };
+}
+
+std::vector<Line> FinalScoreLines(int score, int questionCount)
+{
+    return { {}, { .AddBold = true, .Text = ScoreLine(score, questionCount) } };
+}
+
 } // namespace reportlines

@@ -1,12 +1,31 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-// The lines of the result report as text. A tab separates the columns; no line holds a line
-// break. Texts are UTF-8.
+// The lines of the result report as text, and their formats. A tab separates the columns; no line
+// holds a line break. Texts are UTF-8.
 namespace reportlines {
+
+// Every line's tab stops, in points from the left edge of the text; each is a left tab.
+inline constexpr std::array<double, 3> TabStopPoints{ 50, 200, 300 };
+
+// The size of the report's text from its title on, in points.
+inline constexpr double TitlePoints = 14;
+
+// One line of the report, with the change to the report's character format made just before it.
+// The format starts as the window's font, and only ever gains bold and a size: a line takes the
+// format that the changes before it, its own included, have made.
+struct Line
+{
+    bool AddBold = false;
+    std::optional<double> SetPoints;
+    std::string Text;
+};
 
 // Lines 1 to 4 and 6 of the report hold a single space.
 inline constexpr std::string_view SpaceLine = " ";
@@ -29,5 +48,12 @@ std::string AnswerLine(int questionNo, std::string_view question, std::string_vi
 
 // "\tScore: 7 out of 10"
 std::string ScoreLine(int score, int questionCount);
+
+// The report's first lines: four blank lines, the title with the pupil's name, a blank line and
+// the column heading, the title bold at TitlePoints and the heading bold.
+std::vector<Line> StartLines(std::string_view name);
+
+// The lines that close the report: an empty line, then the final score, bold.
+std::vector<Line> FinalScoreLines(int score, int questionCount);
 
 } // namespace reportlines

@@ -15,12 +15,10 @@ namespace report {
 
 namespace {
 
-constexpr qreal TitlePointSize = 14;
-
 QTextBlockFormat TabStops()
 {
     QList<QTextOption::Tab> tabs;
-    for (const qreal points : { 50.0, 200.0, 300.0 })
+    for (const qreal points : reportlines::TabStopPoints)
         tabs.append(QTextOption::Tab(points * LayoutPixelsPerPoint(), QTextOption::LeftTab));
     QTextBlockFormat format;
     format.setTabPositions(tabs);
@@ -39,41 +37,28 @@ void ResultReport::StartReport(std::string_view name)
     m_format.setFont(m_document->defaultFont());
     m_blockFormat = TabStops();
 
-    for (int line = 0; line < 4; ++line)
-        AppendLine(reportlines::SpaceLine);
-    AddBold();
-    SetSize(TitlePointSize);
-    AppendLine(reportlines::TitleLine(name));
-    AppendLine(reportlines::SpaceLine);
-    AddBold();
-    AppendLine(reportlines::HeadingLine);
+    for (const reportlines::Line &line : reportlines::StartLines(name))
+        AppendLine(line);
 }
 
 void ResultReport::AddResultLine(int questionNo, std::string_view question, std::string_view typed,
                                  std::string_view verdict)
 {
-    AppendLine(reportlines::AnswerLine(questionNo, question, typed, verdict));
+    AppendLine({ .Text = reportlines::AnswerLine(questionNo, question, typed, verdict) });
 }
 
 void ResultReport::AddFinalScore(int score, int questionCount)
 {
-    AppendLine({});
-    AddBold();
-    AppendLine(reportlines::ScoreLine(score, questionCount));
+    for (const reportlines::Line &line : reportlines::FinalScoreLines(score, questionCount))
+        AppendLine(line);
 }
 
-void ResultReport::AddBold()
+void ResultReport::AppendLine(const reportlines::Line &line)
 {
-    m_format.setFontWeight(QFont::Bold);
-}
-
-void ResultReport::SetSize(qreal points)
-{
-    m_format.setFontPointSize(points);
-}
-
-void ResultReport::AppendLine(std::string_view text)
-{
+    if (line.AddBold)
+        m_format.setFontWeight(QFont::Bold);
+    if (line.SetPoints)
+        m_format.setFontPointSize(*line.SetPoints);
     QTextCursor cursor(m_document);
     cursor.movePosition(QTextCursor::End);
     if (m_empty) {
@@ -83,7 +68,7 @@ void ResultReport::AppendLine(std::string_view text)
     } else {
         cursor.insertBlock(m_blockFormat, m_format);
     }
-    InsertColumns(cursor, QString::fromUtf8(text), m_format);
+    InsertColumns(cursor, QString::fromUtf8(line.Text), m_format);
 }
 
 std::function<QByteArray(const printout::Paper &paper)> ResultReport::PdfDrawing() const

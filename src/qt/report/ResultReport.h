@@ -2,6 +2,7 @@
 #pragma once
 
 #include "printout/PrintFailure.h"
+#include "reportlines/ReportLines.h"
 
 #include <QByteArray>
 #include <QLatin1StringView>
@@ -47,9 +48,7 @@ public:
     std::function<QByteArray(const printout::Paper &paper)> PdfDrawing() const;
 
 private:
-    void AddBold();
-    void SetSize(qreal points);
-    void AppendLine(std::string_view text);
+    void AppendLine(const reportlines::Line &line);
 
     QTextDocument *m_document;
     QTextBlockFormat m_blockFormat;
