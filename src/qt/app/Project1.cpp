@@ -3,7 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/PlatformChoice.h"
 #include "app/TerminationSignals.h"
-#include "window/KeyRepeats.h"
+#include "window/RepeatsWithoutReleases.h"
 #include "window/Unit1.h"
 
 #include <QApplication>
@@ -23,7 +23,7 @@ int main(int argc, char *argv[])
     // it is not appended to the caption of every window.
     QApplication::setApplicationName(u"IF Statement Quiz"_s);
     app::SetApplicationIdentity();
-    window::KeyRepeats::AskForRepeatsWithoutReleases();
+    window::AskForRepeatsWithoutReleases();
     TForm1 Form1;
     // A termination signal gives up the reports not yet handed over, and ends the program.
     app::EndOnTerminationSignals([&Form1] { Form1.StopPrinting(); });

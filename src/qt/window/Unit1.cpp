@@ -3,13 +3,12 @@
 
 #include "ui_Unit1.h"
 
-#include "convert/IntegerConversion.h"
 #include "dialogs/Confirmation.h"
 #include "dialogs/ErrorReport.h"
 #include "dialogs/InputBox.h"
 #include "dialogs/MessageBox.h"
 #include "printing/Printer.h"
-#include "quiz/QuestionGenerator.h"
+#include "quiz/QuizState.h"
 #include "window/AccessibleFocus.h"
 
 #include <QApplication>
@@ -18,7 +17,6 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -27,42 +25,10 @@
 
 #include <algorithm>
 #include <initializer_list>
-#include <optional>
-#include <random>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QString WelcomeText = u"Welcome to Lessonbay's \n        IF Statement Quiz"_s;
-
-const QString InstructionsText = u"Enter the variables exactly as they appear in the question;\n"
-                                 "use single spaces between the variables, operators and values.\n"
-                                 "Press ENTER after every answer. Read and answer carefully as\n"
-                                 "you cannot go back to the previous questions again."_s;
-
-const QString InputCaption = u"IF Statement Quiz"_s;
-const QString DefaultQuestionCount = u"10"_s;
-
-// Asks until the pupil gives a count a quiz can be opened with: a text that is no integer gets
-// the error report, an integer out of range a message, and either is asked for again. Cancel
-// gives the default.
-int AskQuestionCount()
-{
-    const QString outOfRange =
-            u"Please enter a number of questions from 1 to %1."_s.arg(quiz::MaxQuestions);
-    for (;;) {
-        const QString text =
-                dialogs::InputBox(InputCaption, u"Number of questions:"_s, DefaultQuestionCount);
-        std::optional<int> count;
-        dialogs::ReportingErrors([&] { count = convert::TextToInt32(text.toStdString()); });
-        if (!count)
-            continue;
-        if (quiz::IsValidQuestionCount(*count))
-            return *count;
-        dialogs::ShowMessage(outOfRange);
-    }
-}
 
 // Handlers run through the error report: an exception they raise is shown, and the program
 // carries on.
@@ -83,7 +49,7 @@ std::unique_ptr<Ui::TForm1> SetUpForm(QWidget *form)
 
 // Labels take the size of their caption. One that would then run past the right edge of the window
 // (the final score of a long quiz) moves left to stay whole.
-void SetCaption(QLabel *label, const QString &text)
+void SetLabelCaption(QLabel *label, const QString &text)
 {
     label->setText(text);
     label->adjustSize();
@@ -92,21 +58,20 @@ void SetCaption(QLabel *label, const QString &text)
         label->move(label->x() - overflow, label->y());
 }
 
-// Enter, on the main keyboard or on the keypad.
-bool IsEnter(const QKeyEvent &event)
-{
-    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
-}
-
-// A key that presses a button through its access key when no control takes it: the plain letter,
-// with or without Shift.
-bool PressesAccessKey(const QKeyEvent &event, const QString &caption)
+// A key as the window's rules see it.
+drill::KeyPress KeyPressOf(const QKeyEvent &event)
 {
     constexpr Qt::KeyboardModifiers commandModifiers =
             Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-    const QKeySequence accessKey = QKeySequence::mnemonic(caption);
-    return !(event.modifiers() & commandModifiers) && !accessKey.isEmpty()
-            && accessKey[0].key() == event.key();
+    return { .Key = event.key(),
+             .Enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter,
+             .MarkedAsRepeat = event.isAutoRepeat(),
+             .CommandModifier = (event.modifiers() & commandModifiers) != 0 };
+}
+
+QString Text(const std::string &text)
+{
+    return QString::fromStdString(text);
 }
 
 } // namespace
@@ -115,6 +80,7 @@ TForm1::TForm1(QWidget *parent)
     : QWidget(parent),
       m_ui(SetUpForm(this)),
       m_report(m_ui->RichEdit1->document()),
+      m_rules(*this),
       m_printer(std::make_unique<printing::Printer>(this))
 {
     // A title bar with the caption alone, on a window of fixed size.
@@ -145,31 +111,17 @@ TForm1::~TForm1() = default;
 
 void TForm1::FormCreate()
 {
-    dialogs::ShowMessage(WelcomeText);
-    m_ui->Button1->hide();
-    m_ui->Button2->hide();
-    std::mt19937 random = quiz::ClockSeededRandom();
-    const QString name =
-            dialogs::InputBox(InputCaption, u"Enter your name and surname:"_s, QString());
-    const int count = AskQuestionCount();
-    dialogs::ShowMessage(InstructionsText);
-    m_report.StartReport(name.toStdString());
-    m_ui->RichEdit1->hide();
-    m_quiz.Open(count, random);
-    ShowCurrentQuestion();
+    m_rules.FormCreate();
     DescribeAnswerField();
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
-    // The presses a held key repeats are no answers: a pupil who holds Enter a moment too long
-    // would otherwise answer the next questions with nothing.
     if (watched == m_ui->Edit1 && event->type() == QEvent::KeyPress) {
         const auto &keyEvent = static_cast<const QKeyEvent &>(*event);
-        if (!m_keyRepeats.IsRepeat(keyEvent))
-            dialogs::ReportingErrors([&] { Edit1KeyDown(keyEvent); });
+        dialogs::ReportingErrors([&] { Edit1KeyDown(keyEvent); });
     } else if (watched == m_ui->Edit1 && event->type() == QEvent::KeyRelease) {
-        m_keyRepeats.Released(static_cast<const QKeyEvent &>(*event));
+        m_rules.KeyUp(static_cast<const QKeyEvent &>(*event).key());
     }
     // The key goes on to the field in every case.
     return QWidget::eventFilter(watched, event);
@@ -184,17 +136,12 @@ void TForm1::contextMenuEvent(QContextMenuEvent *event)
 
 void TForm1::keyPressEvent(QKeyEvent *event)
 {
-    const std::initializer_list<QPushButton *> buttons{ m_ui->Button1, m_ui->Button2 };
-    const auto pressed = std::find_if(buttons.begin(), buttons.end(), [event](QPushButton *button) {
-        return button->isVisible() && PressesAccessKey(*event, button->text());
-    });
-    if (pressed == buttons.end()) {
+    const std::optional<drill::Control> pressed = m_rules.WindowKeyDown(KeyPressOf(*event));
+    if (!pressed) {
         QWidget::keyPressEvent(event);
         return;
     }
-    if (m_keyRepeats.IsRepeat(*event)) // a held P or C presses its button once
-        return;
-    QPushButton *button = *pressed;
+    auto *button = static_cast<QPushButton *>(Widget(*pressed));
     // The button shows itself pressed for a moment before it clicks. A press that comes meanwhile
     // first clicks it for the earlier one, so that each press is one click.
     if (button->isDown())
@@ -205,7 +152,7 @@ void TForm1::keyPressEvent(QKeyEvent *event)
 
 void TForm1::keyReleaseEvent(QKeyEvent *event)
 {
-    m_keyRepeats.Released(*event);
+    m_rules.KeyUp(event->key());
     QWidget::keyReleaseEvent(event);
 }
 
@@ -214,7 +161,7 @@ void TForm1::showEvent(QShowEvent *event)
     // The labels take the size of their captions as the window shows, not before: measuring them
     // loads the fonts of their sizes, which the start-up dialogues do without.
     for (QLabel *label : { m_ui->Label1, m_ui->Label2, m_ui->Label3, m_ui->Label4, m_ui->Label5 })
-        SetCaption(label, label->text());
+        SetLabelCaption(label, label->text());
     QWidget::showEvent(event);
 }
 
@@ -222,7 +169,7 @@ void TForm1::changeEvent(QEvent *event)
 {
     // Keys let go while another window has the keyboard are let go there.
     if (event->type() == QEvent::ActivationChange)
-        m_keyRepeats.Forget();
+        m_rules.KeyboardLost();
     QWidget::changeEvent(event);
 }
 
@@ -236,19 +183,11 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 void TForm1::Edit1KeyDown(const QKeyEvent &event)
 {
-    if (!IsEnter(event))
+    const drill::AnswerOutcome outcome = m_rules.Edit1KeyDown(KeyPressOf(event));
+    if (outcome == drill::AnswerOutcome::NoAnswer)
         return;
-    const QString typed = m_ui->Edit1->text();
-    const quiz::Assessment assessment = m_quiz.AssessAnswer(typed.toStdString());
-    SetCaption(m_ui->Label4, u"Remaining questions: %1"_s.arg(assessment.Remaining));
-    SetCaption(m_ui->Label5,
-               u"Score: %1 out of %2"_s.arg(assessment.Score).arg(assessment.QuestionCount));
-    m_report.AddResultLine(assessment.QuestionNo, assessment.Question, assessment.Typed,
-                           assessment.VerdictText());
-    m_ui->Edit1->clear();
-    ShowCurrentQuestion();
     DescribeAnswerField();
-    if (m_quiz.IsFinished())
+    if (outcome == drill::AnswerOutcome::Finished)
         ShowResultPhase();
     else
         // A screen reader hears the next question and the state of the quiz at once.
@@ -257,26 +196,121 @@ void TForm1::Edit1KeyDown(const QKeyEvent &event)
 
 void TForm1::Button2Click()
 {
-    dialogs::ShowMessage(u"Thank you for using Lessonbay's IF Statement Quiz."_s);
-    Leave();
+    m_rules.Button2Click();
 }
 
 void TForm1::Button1Click()
+{
+    m_rules.Button1Click();
+}
+
+void TForm1::Help1Click()
+{
+    m_rules.Help1Click();
+}
+
+void TForm1::Close1Click()
+{
+    m_rules.Close1Click();
+}
+
+void TForm1::ShowMessage(const std::string &text)
+{
+    dialogs::ShowMessage(Text(text));
+}
+
+std::string TForm1::InputBox(const std::string &caption, const std::string &prompt,
+                             const std::string &defaultText)
+{
+    return dialogs::InputBox(Text(caption), Text(prompt), Text(defaultText)).toStdString();
+}
+
+bool TForm1::Confirm(const std::string &question)
+{
+    return dialogs::Confirm(Text(question));
+}
+
+void TForm1::ShowErrorReport(const std::string &message)
+{
+    dialogs::ShowErrorReport(Text(message));
+}
+
+QWidget *TForm1::Widget(drill::Control control) const
+{
+    switch (control) {
+    case drill::Control::RichEdit1:
+        return m_ui->RichEdit1;
+    case drill::Control::Label1:
+        return m_ui->Label1;
+    case drill::Control::Panel1:
+        return m_ui->Panel1;
+    case drill::Control::Edit1:
+        return m_ui->Edit1;
+    case drill::Control::Label2:
+        return m_ui->Label2;
+    case drill::Control::Label3:
+        return m_ui->Label3;
+    case drill::Control::Label4:
+        return m_ui->Label4;
+    case drill::Control::Label5:
+        return m_ui->Label5;
+    case drill::Control::Button1:
+        return m_ui->Button1;
+    case drill::Control::Button2:
+        break;
+    }
+    return m_ui->Button2;
+}
+
+void TForm1::SetVisible(drill::Control control, bool visible)
+{
+    Widget(control)->setVisible(visible);
+}
+
+void TForm1::SetCaption(drill::Control control, const std::string &text)
+{
+    if (control == drill::Control::Panel1)
+        m_ui->Panel1->setText(Text(text));
+    else
+        SetLabelCaption(static_cast<QLabel *>(Widget(control)), Text(text));
+}
+
+std::string TForm1::AnswerText() const
+{
+    return m_ui->Edit1->text().toStdString();
+}
+
+void TForm1::ClearAnswer()
+{
+    m_ui->Edit1->clear();
+}
+
+void TForm1::StartReport(const std::string &name)
+{
+    m_report.StartReport(name);
+}
+
+void TForm1::AddResultLine(const quiz::Assessment &assessment)
+{
+    m_report.AddResultLine(assessment.QuestionNo, assessment.Question, assessment.Typed,
+                           assessment.VerdictText());
+}
+
+void TForm1::AddFinalScore(int score, int questionCount)
+{
+    m_report.AddFinalScore(score, questionCount);
+}
+
+void TForm1::PrintReport()
 {
     // Each press is a job of its own, printed after those asked for before it: the report as it
     // is now.
     m_printer->Print(report::JobTitle, m_report.PdfDrawing());
 }
 
-void TForm1::Help1Click()
+void TForm1::Terminate()
 {
-    dialogs::ShowMessage(InstructionsText);
-}
-
-void TForm1::Close1Click()
-{
-    if (dialogs::Confirm(u"Are you sure you want to exit?"_s))
-        Leave();
+    Leave();
 }
 
 void TForm1::StopPrinting()
@@ -330,27 +364,13 @@ void TForm1::PrintsDone()
         QCoreApplication::exit(0);
 }
 
+// The answer field is gone; keys now go to the window, where P and C press the buttons. A
+// screen reader presents the window with the final score as it takes the focus.
 void TForm1::ShowResultPhase()
 {
-    const std::initializer_list<QWidget *> quizControls{ m_ui->Edit1,  m_ui->Panel1, m_ui->Label1,
-                                                         m_ui->Label2, m_ui->Label3, m_ui->Label4 };
-    for (QWidget *control : quizControls)
-        control->hide();
-    m_report.AddFinalScore(m_quiz.Score(), m_quiz.QuestionCount());
-    const std::initializer_list<QWidget *> resultControls{ m_ui->RichEdit1, m_ui->Button1,
-                                                           m_ui->Button2 };
-    for (QWidget *control : resultControls)
-        control->show();
-    // The answer field is gone; keys now go to the window, where P and C press the buttons. A
-    // screen reader presents the window with the final score as it takes the focus.
     setAccessibleDescription(m_ui->Label5->text());
     window::RenewAccessibleObject(this);
     setFocus();
-}
-
-void TForm1::ShowCurrentQuestion()
-{
-    m_ui->Panel1->setText(QString::fromUtf8(m_quiz.CurrentQuestion()));
 }
 
 // A screen reader on the answer field reads the question and the state of the quiz with it, and

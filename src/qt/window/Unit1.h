@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "quiz/QuizState.h"
+#include "drill/FrontEnd.h"
+#include "drill/QuizForm.h"
 #include "report/ResultReport.h"
-#include "window/KeyRepeats.h"
 
 #include <QWidget>
 
@@ -25,11 +25,13 @@ class TForm1;
 // The program's one window. In its quiz phase it shows a question and takes the pupil's answer
 // between the words "IF" and "then"; after the last answer it shows the result report with the
 // buttons to print it and to leave. Its popup menu recalls the instructions or ends the program.
+// The rules of all that are drill::QuizForm's; the window gives it Qt's widgets and dialogs
+// (drill::FrontEnd), and adds what only Qt needs: the labels' sizes, the screen reader's view.
 //
 // When the pupil leaves, the window goes at once; reports still being handed over to the print
 // system go on out of sight, and the program ends once each is handed over, or given up because
 // the print system left it unanswered for the printer's answer limit.
-class TForm1 : public QWidget
+class TForm1 : public QWidget, private drill::FrontEnd
 {
     Q_OBJECT
 
@@ -63,8 +65,24 @@ private:
     void Help1Click();
     void Close1Click();
 
+    // drill::FrontEnd
+    void ShowMessage(const std::string &text) override;
+    std::string InputBox(const std::string &caption, const std::string &prompt,
+                         const std::string &defaultText) override;
+    bool Confirm(const std::string &question) override;
+    void ShowErrorReport(const std::string &message) override;
+    void SetVisible(drill::Control control, bool visible) override;
+    void SetCaption(drill::Control control, const std::string &text) override;
+    std::string AnswerText() const override;
+    void ClearAnswer() override;
+    void StartReport(const std::string &name) override;
+    void AddResultLine(const quiz::Assessment &assessment) override;
+    void AddFinalScore(int score, int questionCount) override;
+    void PrintReport() override;
+    void Terminate() override;
+
+    QWidget *Widget(drill::Control control) const;
     void ShowResultPhase();
-    void ShowCurrentQuestion();
     void DescribeAnswerField();
 
     void Leave();
@@ -74,8 +92,7 @@ private:
 
     const std::unique_ptr<Ui::TForm1> m_ui;
     report::ResultReport m_report;
-    quiz::QuizState m_quiz;
-    window::KeyRepeats m_keyRepeats;
+    drill::QuizForm m_rules;
     const std::unique_ptr<printing::Printer> m_printer;
     bool m_left = false;
 };

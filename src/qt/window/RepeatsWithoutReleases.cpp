@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "window/KeyRepeats.h"
+#include "window/RepeatsWithoutReleases.h"
 
 #include <QGuiApplication>
-#include <QKeyEvent>
 
 #include <xcb/xcb.h>
 // The keyboard extension's header names a member "explicit", which C++ reserves; it is renamed
@@ -13,23 +12,7 @@
 
 namespace window {
 
-bool KeyRepeats::IsRepeat(const QKeyEvent &press)
-{
-    const bool alreadyDown = !m_down.insert(press.key()).second;
-    return alreadyDown || press.isAutoRepeat();
-}
-
-void KeyRepeats::Released(const QKeyEvent &release)
-{
-    m_down.erase(release.key());
-}
-
-void KeyRepeats::Forget()
-{
-    m_down.clear();
-}
-
-void KeyRepeats::AskForRepeatsWithoutReleases()
+void AskForRepeatsWithoutReleases()
 {
     const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->connection())
