@@ -43,7 +43,7 @@ PREFIX ?= /usr/local
 # $(call build,ON|OFF[,TARGETS]): configures $(BUILD_DIR) with the tests built or not, unless it
 # is already configured with the same command (`cmake --build` configures again by itself when a
 # CMakeLists.txt changes), then builds it: BUILD_TARGETS (everything but the benchmarks, unless
-# a sanitizer needs less), and the TARGETS given.
+# `make run` or a sanitizer needs less), and the TARGETS given.
 # Switching the tests on or off rebuilds nothing else.
 # Ninja, because it sees in a moment that nothing needs building (make takes seconds), and a
 # folder configured for another generator is configured afresh.
@@ -62,6 +62,8 @@ BENCHMARKS := bench/all
 
 .PHONY: run test build bench fuzz lint install uninstall package clean
 
+# The program alone: the files that only `make install` and the package need are left to them.
+run: BUILD_TARGETS := IfStatementQuiz
 run:
 	@scripts/install-deps run
 	@$(call build,OFF)

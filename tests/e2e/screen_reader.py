@@ -202,14 +202,26 @@ class Ear:
         at once and the program's events in turn, a change of focus before the others, so a key's
         echo tells nothing of the events; and an event that it meets after a later key, it takes
         for that key's doing. So first a lone Control, which nothing in the program heeds: its
-        echo comes after those of the keys typed. Then Left, which moves the caret onto the last
-        character typed (each text typed here ends with a letter, a digit or a space): Orca says
-        it once it has come to the caret's move, after the events before it."""
+        echo comes after those of the keys typed.
+
+        Then BackSpace, and the character it deletes must be heard: Orca says it from the
+        deletion event itself when it comes to that event, after every event before it. A caret
+        move would not do: Orca 48 skips moves to where it last read the caret, reads it from the
+        program when it comes to an event (so, late, where a later key has put it), and keeps
+        only the last of the moves it has not come to yet; on a busy machine it may say nothing
+        of one. The character goes back, its echo heard (each text typed here ends with a letter,
+        a digit or a space, which both releases say alike), and the field holds the whole text
+        again."""
         self.mark()
         xdotool("key", "Control_L")
         self.hear("left control")
         typed = a11y.text(field)
         check(typed, f"nothing typed into the field {field.name!r}")
         self.mark()
-        press("Left")
+        press("BackSpace")
+        self.hear_character(typed[-1])
+        self.mark()
+        xdotool("type", "--", typed[-1])
+        self.wait(f"the field {field.name!r} to hold {typed!r} again",
+                  lambda: a11y.text(field) == typed)
         self.hear_character(typed[-1])
