@@ -4,7 +4,7 @@
 #include "dialogs/InputBox.h"
 #include "dialogs/MessageBox.h"
 #include "support/ModalDialogs.h"
-#include "support/QtPrinters.h"
+#include "support/QStringPrintTo.h"
 
 #include <QApplication>
 #include <QDebug>

@@ -5,7 +5,7 @@
 #include "report/ColumnGap.h"
 #include "report/DocumentPrinting.h"
 #include "printout/PrintFailure.h"
-#include "support/QtPrinters.h"
+#include "support/QStringPrintTo.h"
 #include "quiz/QuizState.h"
 
 #include <QAbstractTextDocumentLayout>

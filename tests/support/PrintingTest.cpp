@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "support/PrintingTest.h"
 
-#include "support/QtPrinters.h"
+#include "support/QStringPrintTo.h"
 
 #include <QtGlobal>
 
@@ -29,7 +29,7 @@ void PrintingTest::WriteShortReport()
 
 void PrintingTest::StartPrint()
 {
-    printer.Print(report::JobTitle, report.PdfDrawing());
+    queue.Print(report::JobTitle, report.PdfDrawing());
 }
 
 Job PrintingTest::Print()

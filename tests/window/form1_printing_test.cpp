@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "Form1Fixture.h"
-#include "printing/Printer.h"
+#include "printing/PrintQueue.h"
 #include "support/ModalDialogs.h"
 #include "support/PrintServers.h"
-#include "support/QtPrinters.h"
+#include "support/QStringPrintTo.h"
 #include "support/TestPrinter.h"
 
 #include <QAccessible>
@@ -171,23 +171,23 @@ TEST_P(LeavingTest, WithAReportHeldUpHidesTheWindowAtOnceAndEndsOnceItIsHandedOv
 }
 
 // Two reports left to hand over when the pupil leaves, each of which the print system holds up for
-// a while, but never for the answer limit: the program waits for both, however long they take in
+// a while, but never for the response limit: the program waits for both, however long they take in
 // all, and ends once the second is handed over.
 TEST_F(Form1PrintingTest, LeavingWithTwoReportsWaitsAsLongAsThePrintSystemAnswers)
 {
     using namespace std::chrono_literals;
-    // Less than the answer limit each, more than it together.
+    // Less than the response limit each, more than it together.
     constexpr std::chrono::seconds HeldFor{ 6 };
     ReachResultPhase();
     const int last = LastJobId();
-    auto *printer = form.findChild<printing::Printer *>();
-    ASSERT_NE(printer, nullptr);
+    auto *queue = form.findChild<printing::PrintQueue *>();
+    ASSERT_NE(queue, nullptr);
     std::optional<HeldUpScheduler> heldUp(std::in_place);
     PressPrint();
     PressPrint();
     int handedOver = 0;
     // Held up again as soon as the first is handed over, before the second starts.
-    QObject::connect(printer, &printing::Printer::HandedOver, &form, [&] {
+    QObject::connect(queue, &printing::PrintQueue::HandedOver, &form, [&] {
         if (++handedOver == 1) {
             heldUp.emplace();
             QTimer::singleShot(HeldFor, Qt::PreciseTimer, &form, [&] { heldUp.reset(); });

@@ -21,7 +21,7 @@ using printout::PrintError;
 
 namespace {
 
-// How much of the document goes to libcups at a time; its taking each part is an answer.
+// How much of the document goes to libcups at a time; its taking each part is a response.
 constexpr std::size_t ChunkSize = std::size_t{ 64 } * 1024;
 
 // The hand-over of one job, on the connection of its print.
@@ -124,7 +124,7 @@ private:
         const http_status_t status = m_cups.httpUpdate(m_http);
         if (status != HTTP_STATUS_CONTINUE)
             ThrowFor(status);
-        m_connection.Control().Answered();
+        m_connection.Control().Responded();
     }
 
     void SendAllButLastByte(std::string_view pdf)
@@ -136,14 +136,14 @@ private:
                     m_cups.cupsWriteRequestData(m_http, chunk.data(), chunk.size());
             if (status != HTTP_STATUS_CONTINUE)
                 ThrowFor(status);
-            m_connection.Control().Answered();
+            m_connection.Control().Responded();
         }
         if (m_cups.httpFlushWrite(m_http) < 0)
             ThrowLost();
     }
 
     // Sends the last byte at once, or not at all: only once the connection can take it without
-    // waiting, and only if the Printer has not given up meanwhile.
+    // waiting, and only if the PrintQueue has not given up meanwhile.
     void SendLastByte(char last)
     {
         pollfd writable{ .fd = m_cups.httpGetFd(m_http), .events = POLLOUT, .revents = 0 };
@@ -155,9 +155,9 @@ private:
                 ThrowLost();
         }
         PrintControl &control = m_connection.Control();
-        // The Printer has given up, and told the pupil so.
+        // The PrintQueue has given up, and told the pupil so.
         if (!control.BeginLastByte())
-            throw PrintError(Failure::Unanswered, {}, {}, control.AnswerLimit());
+            throw PrintError(Failure::Unanswered, {}, {}, control.ResponseLimit());
         const http_status_t status = m_cups.cupsWriteRequestData(m_http, &last, 1);
         control.LastByteSent();
         // The scheduler may have answered at once, which libcups then reads.

@@ -25,12 +25,12 @@ void PrintControl::Stop()
 {
     End();
     {
-        // Under the mutex, so that a worker about to wait sees it, and a report being told
-        // reaches the Printer before it goes on.
+        // Under the mutex, so that a worker about to wait sees it, and an event being told
+        // reaches the PrintQueue before it goes on.
         const std::lock_guard lock(m_mutex);
         m_stop = true;
-        m_printer = nullptr;
-        m_reports.clear();
+        m_queue = nullptr;
+        m_events.clear();
     }
     m_changed.notify_all();
 }
@@ -41,7 +41,7 @@ void PrintControl::SetDocument(std::string pdf)
         const std::lock_guard lock(m_mutex);
         m_document = std::move(pdf);
     }
-    Answered();
+    Responded();
     m_changed.notify_all();
 }
 
@@ -60,22 +60,22 @@ bool PrintControl::Pause(Clock::duration interval)
     return !m_changed.wait_for(lock, interval, [this] { return StopRequested(); });
 }
 
-void PrintControl::Tell(Report report)
+void PrintControl::Tell(Event event)
 {
     const std::lock_guard lock(m_mutex);
-    if (!m_printer)
+    if (!m_queue)
         return;
-    m_reports.push_back(std::move(report));
-    // Only the Printer's name of the method crosses Qt's queue (Qt's own locks, which a thread
-    // checker may not see); the report itself goes through this object's mutex. Held meanwhile,
-    // so that the Printer cannot stop listening and be destroyed in between.
-    QMetaObject::invokeMethod(m_printer, "Deliver", Qt::QueuedConnection);
+    m_events.push_back(std::move(event));
+    // Only the PrintQueue's name of the method crosses Qt's queue (Qt's own locks, which a thread
+    // checker may not see); the event itself goes through this object's mutex. Held meanwhile,
+    // so that the PrintQueue cannot stop listening and be destroyed in between.
+    QMetaObject::invokeMethod(m_queue, "Deliver", Qt::QueuedConnection);
 }
 
-std::vector<PrintControl::Report> PrintControl::TakeReports()
+std::vector<PrintControl::Event> PrintControl::TakeEvents()
 {
     const std::lock_guard lock(m_mutex);
-    return std::exchange(m_reports, {});
+    return std::exchange(m_events, {});
 }
 
 } // namespace printing

@@ -15,16 +15,16 @@ class QObject;
 
 namespace printing {
 
-// What the Printer and the worker thread of one print share, each as long as it needs it: who
+// What the PrintQueue and the worker thread of one print share, each as long as it needs it: who
 // decides how the hand-over ended, the last-byte gate, the stop, the document and the worker's
-// reports, each crossing threads through its atomics and mutex only (see docs/printing.md).
+// events, each crossing threads through its atomics and mutex only (see docs/printing.md).
 class PrintControl
 {
 public:
     using Clock = std::chrono::steady_clock;
 
-    // What the worker tells the Printer.
-    struct Report
+    // What the worker tells the PrintQueue.
+    struct Event
     {
         enum class Kind {
             PaperKnown, // the destination's paper is known: the document can be drawn on it
@@ -39,21 +39,21 @@ public:
         int JobId = 0;
     };
 
-    // How the Printer's attempt to give a print up came out: the print failed and the worker
+    // How the PrintQueue's attempt to give a print up came out: the print failed and the worker
     // stops; the worker had decided already; the last byte is on its way.
     enum class GiveUp { Decided, Settled, InFlight };
 
-    // The worker's reports go to `printer`'s invokable Deliver, on its own thread.
-    PrintControl(QObject *printer, std::chrono::seconds answerLimit)
-        : m_answerLimit(answerLimit), m_printer(printer)
+    // The worker's events go to `queue`'s invokable Deliver, on its own thread.
+    PrintControl(QObject *queue, std::chrono::seconds responseLimit)
+        : m_responseLimit(responseLimit), m_queue(queue)
     {
     }
 
-    std::chrono::seconds AnswerLimit() const { return m_answerLimit; }
+    std::chrono::seconds ResponseLimit() const { return m_responseLimit; }
 
-    // The print system answered (or the Printer had nothing to ask of it until now).
-    void Answered() { m_lastAnswer = Clock::now(); }
-    Clock::time_point LastAnswer() const { return m_lastAnswer; }
+    // The print system responded (or the PrintQueue had nothing to ask of it until now).
+    void Responded() { m_lastResponse = Clock::now(); }
+    Clock::time_point LastResponse() const { return m_lastResponse; }
 
     // Worker: asks to send the request's last byte; false once the hand-over has ended.
     bool BeginLastByte()
@@ -66,23 +66,23 @@ public:
     {
         Phase sending = Phase::SendingLastByte;
         m_phase.compare_exchange_strong(sending, Phase::LastByteSent);
-        Answered();
+        Responded();
     }
 
     // Ends the hand-over; true for the one call (of either side) that decided how it ended.
     bool End() { return m_phase.exchange(Phase::Ended) != Phase::Ended; }
     bool HasEnded() const { return m_phase == Phase::Ended; }
 
-    // Printer: ends the hand-over and stops the worker (the print system has been silent too
+    // PrintQueue: ends the hand-over and stops the worker (the print system has been silent too
     // long, or the document could not be drawn), unless the last byte is on its way.
     GiveUp GiveUpWaiting();
 
-    // Printer: the print is abandoned (the hand-over, if under way, ends): the worker stops
+    // PrintQueue: the print is abandoned (the hand-over, if under way, ends): the worker stops
     // waiting (for the print system, the document, a pause), and tells nothing more.
     void Stop();
     bool StopRequested() const { return m_stop; }
 
-    // Printer: the document to hand over, drawn for the destination's paper.
+    // PrintQueue: the document to hand over, drawn for the destination's paper.
     void SetDocument(std::string pdf);
     // Worker: waits for the document; none when stopped first.
     std::optional<std::string> WaitForDocument();
@@ -90,24 +90,24 @@ public:
     // Worker: waits `interval`, or less when stopped; false then.
     bool Pause(Clock::duration interval);
 
-    // Worker: tells the Printer, unless it stopped the print.
-    void Tell(Report report);
-    // Printer: what the worker told since the last call.
-    std::vector<Report> TakeReports();
+    // Worker: tells the PrintQueue, unless it stopped the print.
+    void Tell(Event event);
+    // PrintQueue: what the worker told since the last call.
+    std::vector<Event> TakeEvents();
 
 private:
     enum class Phase { Open, SendingLastByte, LastByteSent, Ended };
 
-    const std::chrono::seconds m_answerLimit;
+    const std::chrono::seconds m_responseLimit;
     std::atomic<Phase> m_phase{ Phase::Open };
-    std::atomic<Clock::time_point> m_lastAnswer{ Clock::now() };
+    std::atomic<Clock::time_point> m_lastResponse{ Clock::now() };
     std::atomic<bool> m_stop{ false };
 
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    QObject *m_printer; // null once stopped
+    QObject *m_queue; // null once stopped
     std::optional<std::string> m_document;
-    std::vector<Report> m_reports;
+    std::vector<Event> m_events;
 };
 
 } // namespace printing

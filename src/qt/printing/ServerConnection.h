@@ -20,7 +20,7 @@ class PrintControl;
 class ServerConnection
 {
 public:
-    // Connects, within the control's answer limit. Throws printout::PrintError.
+    // Connects, within the control's response limit. Throws printout::PrintError.
     ServerConnection(const CupsLibrary &cups, PrintControl &control);
     ~ServerConnection();
     ServerConnection(const ServerConnection &) = delete;
@@ -30,7 +30,7 @@ public:
     PrintControl &Control() const { return m_control; }
     http_t *Http() const { return m_http; }
 
-    // Why an exchange had no answer: the print system could not be reached.
+    // Why an exchange had no response: the print system could not be reached.
     printout::PrintError Unreachable() const;
     // Throws Unreachable() if a wait was cut short in the last call.
     void ThrowIfCutShort() const;

@@ -15,7 +15,7 @@ class QKeyEvent;
 class QShowEvent;
 
 namespace printing {
-class Printer;
+class PrintQueue;
 }
 
 namespace Ui {
@@ -28,7 +28,7 @@ class TForm1;
 //
 // When the pupil leaves, the window goes at once; reports still being handed over to the print
 // system go on out of sight, and the program ends once each is handed over, or given up because
-// the print system left it unanswered for the printer's answer limit.
+// the print system left it unanswered for the print queue's response limit.
 class TForm1 : public QWidget
 {
     Q_OBJECT
@@ -76,6 +76,6 @@ private:
     report::ResultReport m_report;
     quiz::QuizState m_quiz;
     window::KeyRepeats m_keyRepeats;
-    const std::unique_ptr<printing::Printer> m_printer;
+    const std::unique_ptr<printing::PrintQueue> m_printQueue;
     bool m_left = false;
 };

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "printing/Printer.h"
+#include "printing/PrintQueue.h"
 
 #include "printing/CupsLibrary.h"
 #include "printing/Destination.h"
@@ -25,9 +25,9 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-using Report = PrintControl::Report;
+using Event = PrintControl::Event;
 
-// How often the Printer looks again while a request's last byte is on its way (it goes at once:
+// How often the PrintQueue looks again while a request's last byte is on its way (it goes at once:
 // the connection has room for it).
 constexpr std::chrono::milliseconds LastByteRecheck = 10ms;
 
@@ -50,7 +50,7 @@ void Work(const std::shared_ptr<PrintControl> &control, const std::string &title
 {
     const auto fail = [&control](const std::string &message) {
         if (control->End())
-            control->Tell({ Report::Kind::Failed, {}, message });
+            control->Tell({ Event::Kind::Failed, {}, message });
     };
     try {
         const CupsLibrary *cups = CupsLibrary::Get();
@@ -59,16 +59,16 @@ void Work(const std::shared_ptr<PrintControl> &control, const std::string &title
         cups->cupsSetPasswordCB2(&NoPassword, nullptr);
         ServerConnection connection(*cups, *control);
         const Destination destination = FindDefaultDestination(connection);
-        control->Tell({ Report::Kind::PaperKnown, destination.Media, {}, 0 });
+        control->Tell({ Event::Kind::PaperKnown, destination.Media, {}, 0 });
         const std::optional<std::string> pdf = control->WaitForDocument();
         if (!pdf)
             return;
         const SubmittedJob job = SubmitJob(connection, destination, title, *pdf);
         if (!control->End())
             return;
-        control->Tell({ Report::Kind::HandedOver, {}, destination.Name, job.Id });
+        control->Tell({ Event::Kind::HandedOver, {}, destination.Name, job.Id });
         if (const std::optional<std::string> reason = FollowJob(connection, destination, job)) {
-            control->Tell({ Report::Kind::JobFailed,
+            control->Tell({ Event::Kind::JobFailed,
                             {},
                             PrintError(Failure::JobFailed, destination.Name, *reason).what() });
         }
@@ -88,21 +88,21 @@ QString Text(const std::string &text)
 
 } // namespace
 
-Printer::Printer(QObject *parent, std::chrono::seconds answerLimit)
-    : QObject(parent), m_answerLimit(answerLimit)
+PrintQueue::PrintQueue(QObject *parent, std::chrono::seconds responseLimit)
+    : QObject(parent), m_responseLimit(responseLimit)
 {
     m_watchdog.setSingleShot(true);
     // A coarse timer may fire late by a twentieth of its interval.
     m_watchdog.setTimerType(Qt::PreciseTimer);
-    connect(&m_watchdog, &QTimer::timeout, this, &Printer::CheckSilence);
+    connect(&m_watchdog, &QTimer::timeout, this, &PrintQueue::CheckSilence);
 }
 
-Printer::~Printer()
+PrintQueue::~PrintQueue()
 {
     Stop();
 }
 
-void Printer::Print(const QString &title, DrawPdf draw)
+void PrintQueue::Print(const QString &title, DrawPdf draw)
 {
     m_queue.push_back({ title, std::move(draw), nullptr });
     // From the event loop, so that nothing is told before Print returns.
@@ -110,12 +110,12 @@ void Printer::Print(const QString &title, DrawPdf draw)
         QMetaObject::invokeMethod(this, "StartNext", Qt::QueuedConnection);
 }
 
-bool Printer::IsHandingOver() const
+bool PrintQueue::IsHandingOver() const
 {
     return m_current || !m_queue.empty();
 }
 
-void Printer::Stop()
+void PrintQueue::Stop()
 {
     m_queue.clear();
     m_current.reset();
@@ -125,36 +125,36 @@ void Printer::Stop()
     m_started.clear();
 }
 
-void Printer::Deliver()
+void PrintQueue::Deliver()
 {
-    const QPointer<Printer> alive(this);
+    const QPointer<PrintQueue> alive(this);
     // A copy: what is told may start the next print.
     const std::vector<std::shared_ptr<PrintControl>> started = m_started;
     for (const std::shared_ptr<PrintControl> &control : started) {
-        for (const Report &report : control->TakeReports()) {
+        for (const Event &event : control->TakeEvents()) {
             // The worker told HandedOver or Failed only if it decided how the hand-over ended,
             // which leaves the print current.
             const bool current = m_current && m_current->Control == control;
-            switch (report.What) {
-            case Report::Kind::PaperKnown:
+            switch (event.What) {
+            case Event::Kind::PaperKnown:
                 if (current && !control->HasEnded())
-                    DrawFor(report.Media);
+                    DrawFor(event.Media);
                 break;
-            case Report::Kind::HandedOver:
+            case Event::Kind::HandedOver:
                 if (current) {
-                    Conclude([this, printer = Text(report.Text), jobId = report.JobId] {
+                    Conclude([this, printer = Text(event.Text), jobId = event.JobId] {
                         Q_EMIT HandedOver(printer, jobId);
                     });
                 }
                 break;
-            case Report::Kind::Failed:
+            case Event::Kind::Failed:
                 if (current)
-                    Conclude([this, message = Text(report.Text)] { Q_EMIT Failed(message); });
+                    Conclude([this, message = Text(event.Text)] { Q_EMIT Failed(message); });
                 break;
-            case Report::Kind::JobFailed:
-                Q_EMIT Failed(Text(report.Text));
+            case Event::Kind::JobFailed:
+                Q_EMIT Failed(Text(event.Text));
                 break;
-            case Report::Kind::Finished:
+            case Event::Kind::Finished:
                 std::erase(m_started, control);
                 break;
             }
@@ -165,11 +165,11 @@ void Printer::Deliver()
     }
 }
 
-void Printer::StartNext()
+void PrintQueue::StartNext()
 {
     if (m_current || m_queue.empty())
         return;
-    const auto control = std::make_shared<PrintControl>(this, m_answerLimit);
+    const auto control = std::make_shared<PrintControl>(this, m_responseLimit);
     // A print stopped here tells nothing more.
     std::erase_if(m_started, [](const std::shared_ptr<PrintControl> &started) {
         return started->StopRequested();
@@ -181,7 +181,7 @@ void Printer::StartNext()
     try {
         std::thread([control, title = m_current->Title.toStdString()] {
             Work(control, title);
-            control->Tell({ Report::Kind::Finished, {}, {}, 0 });
+            control->Tell({ Event::Kind::Finished, {}, {}, 0 });
         }).detach();
     } catch (const std::exception &error) {
         FailCurrent(Text(Other(std::string("the print could not be started: ") + error.what())));
@@ -190,7 +190,7 @@ void Printer::StartNext()
     WatchSilence();
 }
 
-void Printer::DrawFor(const Paper &paper)
+void PrintQueue::DrawFor(const Paper &paper)
 {
     QByteArray pdf;
     try {
@@ -207,25 +207,26 @@ void Printer::DrawFor(const Paper &paper)
     WatchSilence();
 }
 
-// Arms the watchdog for the moment the print system will have been silent for the answer limit.
-void Printer::WatchSilence()
+// Arms the watchdog for the moment the print system will have been silent for the response limit.
+void PrintQueue::WatchSilence()
 {
-    const Clock::duration left = m_current->Control->LastAnswer() + m_answerLimit - Clock::now();
+    const Clock::duration left =
+            m_current->Control->LastResponse() + m_responseLimit - Clock::now();
     m_watchdog.start(std::max(std::chrono::ceil<std::chrono::milliseconds>(left), 0ms));
 }
 
-void Printer::CheckSilence()
+void PrintQueue::CheckSilence()
 {
     if (!m_current)
         return;
-    if (Clock::now() < m_current->Control->LastAnswer() + m_answerLimit)
+    if (Clock::now() < m_current->Control->LastResponse() + m_responseLimit)
         WatchSilence();
     else
-        FailCurrent(Text(PrintError(Failure::Unanswered, {}, {}, m_answerLimit).what()));
+        FailCurrent(Text(PrintError(Failure::Unanswered, {}, {}, m_responseLimit).what()));
 }
 
 // Gives the current print up, unless its worker has decided how it ended.
-void Printer::FailCurrent(const QString &message)
+void PrintQueue::FailCurrent(const QString &message)
 {
     switch (m_current->Control->GiveUpWaiting()) {
     case PrintControl::GiveUp::Decided:
@@ -241,13 +242,13 @@ void Printer::FailCurrent(const QString &message)
 }
 
 // The current print has ended: the next one starts, then `announce` tells how this one ended.
-void Printer::Conclude(const std::function<void()> &announce)
+void PrintQueue::Conclude(const std::function<void()> &announce)
 {
     m_current.reset();
     m_watchdog.stop();
     if (!m_queue.empty())
         QMetaObject::invokeMethod(this, "StartNext", Qt::QueuedConnection);
-    const QPointer<Printer> alive(this);
+    const QPointer<PrintQueue> alive(this);
     announce();
     // A receiver of the announcement may have destroyed this object, which cppcheck does not see.
     // cppcheck-suppress knownConditionTrueFalse

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "printing/Printer.h"
+#include "printing/PrintQueue.h"
 
 #include "support/Command.h"
 #include "support/EventLoopWatch.h"
 #include "support/PrintServers.h"
 #include "support/PrintingTest.h"
-#include "support/QtPrinters.h"
+#include "support/QStringPrintTo.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TcpRelay.h"
 #include "support/TestPrinter.h"
@@ -56,10 +56,10 @@ const std::string ConnectionLost =
 const std::string LostOnceSent = "The connection to the print system was lost just after the "
                                  "report was sent: it may print all the same";
 // The times these tests expect are what a fault would take, not how fast the machine is: a
-// failure told at once comes before the answer limit could have run out, a silence is told before
+// failure told at once comes before the response limit could have run out, a silence is told before
 // a second limit could have, and a window held up by a silent print system would be frozen for
 // all its silence.
-constexpr qint64 AnswerLimitMs = std::chrono::milliseconds(AnswerLimit).count();
+constexpr qint64 ResponseLimitMs = std::chrono::milliseconds(ResponseLimit).count();
 
 QString Text(std::string_view text)
 {
@@ -197,18 +197,18 @@ TEST_F(DefaultTestPrinter, DefaultNamingAMissingQueueIsNotValid)
 }
 
 // Prints asked for while an earlier one is being handed over wait for it: each is one job, in
-// the order asked, and the printer is idle once, after the last.
+// the order asked, and the queue is idle once, after the last.
 TEST_F(DefaultTestPrinter, PrintsEachRequestAsOneJobInTheOrderAsked)
 {
     WriteShortReport();
     const int lastId = LastJobId();
     const QStringList titles{ u"first"_s, u"second"_s, u"third"_s };
     for (const QString &title : titles)
-        printer.Print(title, report.PdfDrawing());
-    EXPECT_TRUE(printer.IsHandingOver());
+        queue.Print(title, report.PdfDrawing());
+    EXPECT_TRUE(queue.IsHandingOver());
     ASSERT_TRUE(recorder.WaitForOutcomes(3));
     EXPECT_EQ(recorder.Failures(), QStringList{});
-    EXPECT_FALSE(printer.IsHandingOver());
+    EXPECT_FALSE(queue.IsHandingOver());
     EXPECT_TRUE(QTest::qWaitFor([this] { return recorder.Idles() > 0; }));
     EXPECT_EQ(recorder.Idles(), 1);
 
@@ -229,7 +229,7 @@ TEST_F(DefaultTestPrinter, DrawingThatFailsIsReported)
 {
     WriteShortReport();
     const int lastId = LastJobId();
-    printer.Print(report::JobTitle, [](const Paper &) -> QByteArray {
+    queue.Print(report::JobTitle, [](const Paper &) -> QByteArray {
         throw std::runtime_error("The report could not be drawn");
     });
     ASSERT_TRUE(recorder.WaitForOutcomes(1));
@@ -243,7 +243,7 @@ TEST_F(DefaultTestPrinter, UnexpectedFailureIsNotAnInvalidPrinter)
 {
     WriteShortReport();
     const int lastId = LastJobId();
-    printer.Print(report::JobTitle, [](const Paper &) -> QByteArray { throw 42; });
+    queue.Print(report::JobTitle, [](const Paper &) -> QByteArray { throw 42; });
     ASSERT_TRUE(recorder.WaitForOutcomes(1));
     EXPECT_EQ(recorder.Failures(),
               QStringList{ u"The report could not be printed: the report could not be drawn"_s });
@@ -367,7 +367,7 @@ struct FaultCase
     const char *name;
     std::string message; // the error reported, or none
     int jobs; // the jobs left on the scheduler
-    bool atOnce = false; // reported before the answer limit could have run out
+    bool atOnce = false; // reported before the response limit could have run out
 };
 
 void PrintTo(const FaultCase &row, std::ostream *out)
@@ -566,12 +566,12 @@ TEST_P(PrintFault, IsReportedWithoutHoldingUpTheEventLoopAndGoesOnceUndone)
     }
     timing->Report(row.name);
     if (row.message == Unanswered) {
-        EXPECT_GE(timing->ElapsedMs(), AnswerLimitMs);
-        EXPECT_LT(timing->ElapsedMs(), 2 * AnswerLimitMs);
-        timing->ExpectRunningThroughSilence(AnswerLimitMs);
+        EXPECT_GE(timing->ElapsedMs(), ResponseLimitMs);
+        EXPECT_LT(timing->ElapsedMs(), 2 * ResponseLimitMs);
+        timing->ExpectRunningThroughSilence(ResponseLimitMs);
     }
     if (row.atOnce) {
-        EXPECT_LT(timing->ElapsedMs(), AnswerLimitMs);
+        EXPECT_LT(timing->ElapsedMs(), ResponseLimitMs);
     }
 
     Undo();
@@ -589,7 +589,7 @@ INSTANTIATE_TEST_SUITE_P(TestPrinter, PrintFault, ::testing::ValuesIn(FaultCases
                              return std::string(row.param.name);
                          });
 
-// The pupil leaves: the printer is destroyed while the print is held up. It stops at once, its
+// The pupil leaves: the print queue is destroyed while the print is held up. It stops at once, its
 // connection to the print server closes, and it reports nothing.
 TEST(LeavingDuringAPrint, StopsTheHeldUpPrintAtOnce)
 {
@@ -598,20 +598,20 @@ TEST(LeavingDuringAPrint, StopsTheHeldUpPrintAtOnce)
     QTextDocument document;
     report::ResultReport report(&document);
     report.StartReport("Ann Smith");
-    auto printer = std::make_unique<Printer>();
-    PrintRecorder recorder(*printer);
-    printer->Print(report::JobTitle, report.PdfDrawing());
+    auto queue = std::make_unique<PrintQueue>();
+    PrintRecorder recorder(*queue);
+    queue->Print(report::JobTitle, report.PdfDrawing());
     ASSERT_TRUE(QTest::qWaitFor([&server] { return server.OpenConnections() == 1; }));
     QTest::qWait(500);
-    ASSERT_TRUE(printer->IsHandingOver());
+    ASSERT_TRUE(queue->IsHandingOver());
     ASSERT_EQ(server.OpenConnections(), 1);
 
     QElapsedTimer clock;
     clock.start();
-    printer.reset();
+    queue.reset();
     const qint64 destroyed = clock.elapsed();
     // Sooner than the wait for an answer: the print did not run out its time.
-    EXPECT_LT(destroyed, AnswerLimitMs);
+    EXPECT_LT(destroyed, ResponseLimitMs);
     EXPECT_TRUE(QTest::qWaitFor([&server] { return server.OpenConnections() == 0; }, 30'000))
             << "the print server still has the connection open";
     std::cout << "destroyed while the print was held up, in " << destroyed
@@ -621,26 +621,26 @@ TEST(LeavingDuringAPrint, StopsTheHeldUpPrintAtOnce)
     EXPECT_EQ(recorder.Failures(), QStringList{});
 }
 
-// A print that the print system leaves unanswered is given up after the printer's own answer
+// A print that the print system leaves unanswered is given up after the queue's own response
 // limit, and the pupil is told that limit.
-TEST(ShortAnswerLimit, IsWaitedAndTold)
+TEST(ShortResponseLimit, IsWaitedAndTold)
 {
     SilentServer server;
     const ScopedEnvironment silent("CUPS_SERVER", server.Path().toLocal8Bit());
     QTextDocument document;
     report::ResultReport report(&document);
     report.StartReport("Ann Smith");
-    Printer printer(nullptr, 3s);
-    PrintRecorder recorder(printer);
+    PrintQueue queue(nullptr, 3s);
+    PrintRecorder recorder(queue);
     Timing timing;
-    printer.Print(report::JobTitle, report.PdfDrawing());
+    queue.Print(report::JobTitle, report.PdfDrawing());
     ASSERT_TRUE(recorder.WaitForOutcomes(1));
-    timing.Report("ShortAnswerLimit");
+    timing.Report("ShortResponseLimit");
     EXPECT_EQ(recorder.Failures(),
               QStringList{ u"The printer cannot be reached: the print system did not answer "
                            "within 3 seconds"_s });
     EXPECT_GE(timing.ElapsedMs(), 3'000);
-    EXPECT_LT(timing.ElapsedMs(), AnswerLimitMs) << "given up at the usual limit";
+    EXPECT_LT(timing.ElapsedMs(), ResponseLimitMs) << "given up at the usual limit";
 }
 
 // A report and how its job's request is held up on the way to the test printer.
@@ -669,7 +669,7 @@ class LeavingDuringTheHandOver : public PrintingTest,
 {
 };
 
-// The printer destroyed while the job's request is held up leaves no job on the scheduler, even
+// The print queue destroyed while the job's request is held up leaves no job on the scheduler, even
 // once the hold is released: the request never becomes whole.
 TEST_P(LeavingDuringTheHandOver, LeavesNoJob)
 {
@@ -680,7 +680,7 @@ TEST_P(LeavingDuringTheHandOver, LeavesNoJob)
     const ScopedEnvironment throughRelay("CUPS_SERVER",
                                          "127.0.0.1:" + QByteArray::number(relay.Port()));
     Timing timing;
-    auto held = std::make_unique<Printer>();
+    auto held = std::make_unique<PrintQueue>();
     PrintRecorder heldRecorder(*held);
     const auto draw = report.PdfDrawing();
     held->Print(report::JobTitle, [&draw, &row](const Paper &paper) {
@@ -702,12 +702,12 @@ TEST_P(LeavingDuringTheHandOver, LeavesNoJob)
     clock.start();
     held.reset();
     const qint64 destroyed = clock.elapsed();
-    EXPECT_LT(destroyed, AnswerLimitMs);
+    EXPECT_LT(destroyed, ResponseLimitMs);
     relay.Release();
     clock.restart();
     EXPECT_TRUE(QTest::qWaitFor([] { return RequestsBeingReceived().isEmpty(); }, 30'000))
             << "the scheduler still receives " << RequestsBeingReceived().join(u' ').toStdString();
-    std::cout << row.name << ": printer destroyed in " << destroyed
+    std::cout << row.name << ": print queue destroyed in " << destroyed
               << " ms while the scheduler received the request in "
               << received.join(u' ').toStdString() << "; that request dropped " << clock.elapsed()
               << " ms after the hold was released\n";
@@ -735,9 +735,9 @@ TEST_F(GivenUpPrint, NeverSendsItsLastByte)
                    std::size_t{ 64 } * 1024);
     const ScopedEnvironment throughRelay("CUPS_SERVER",
                                          "127.0.0.1:" + QByteArray::number(relay.Port()));
-    Printer given(nullptr, 3s);
+    PrintQueue given(nullptr, 3s);
     PrintRecorder givenRecorder(given);
-    QObject::connect(&given, &Printer::Failed, [&relay] { relay.Release(); });
+    QObject::connect(&given, &PrintQueue::Failed, [&relay] { relay.Release(); });
     const auto draw = report.PdfDrawing();
     given.Print(report::JobTitle, [&draw](const Paper &paper) {
         QByteArray pdf = draw(paper);

@@ -19,14 +19,15 @@ namespace printing {
 class PrintControl;
 
 // The longest the print system may leave a print unanswered before the print is given up.
-inline constexpr std::chrono::seconds AnswerLimit{ 10 };
+inline constexpr std::chrono::seconds ResponseLimit{ 10 };
 
-// Prints documents on the system's default destination (CUPS) as `lp` would, with its saved
-// options (lpoptions), drawn for the paper they choose: each as one request, which becomes a job
-// only once whole, then followed until the job ends; one after the other, in the order asked for.
+// The queue of prints on the system's default destination (CUPS): each document printed as `lp`
+// would, with its saved options (lpoptions), drawn for the paper they choose, as one request,
+// which becomes a job only once whole, then followed until the job ends; one print after the
+// other, in the order asked for.
 // Nothing here waits for the print system or a worker thread; a print that the print system leaves
-// unanswered for the answer limit is given up. See docs/printing.md.
-class Printer : public QObject
+// unanswered for the response limit is given up. See docs/printing.md.
+class PrintQueue : public QObject
 {
     Q_OBJECT
 
@@ -35,8 +36,9 @@ public:
     // destination's paper is known. May throw std::exception: that print fails with its message.
     using DrawPdf = std::function<QByteArray(const printout::Paper &paper)>;
 
-    explicit Printer(QObject *parent = nullptr, std::chrono::seconds answerLimit = AnswerLimit);
-    ~Printer() override; // stops every print
+    explicit PrintQueue(QObject *parent = nullptr,
+                        std::chrono::seconds responseLimit = ResponseLimit);
+    ~PrintQueue() override; // stops every print
 
     // Queues one print: a job titled `title` whose document `draw` gives.
     void Print(const QString &title, DrawPdf draw);
@@ -76,7 +78,7 @@ private:
     void FailCurrent(const QString &message);
     void Conclude(const std::function<void()> &announce);
 
-    const std::chrono::seconds m_answerLimit;
+    const std::chrono::seconds m_responseLimit;
     std::deque<Request> m_queue;
     std::optional<Request> m_current;
     // Every print started whose worker may still tell something, to hear from and to stop with
