@@ -22,6 +22,7 @@ enum class Failure {
     LostOnceSent, // the connection broke after the report had gone whole: a job may come of it
     Refused, // the printer `subject` refused the job, for `reason` (the print system's words)
     JobFailed, // the printer `subject` stopped or aborted the job, for `reason` (the same)
+    NotDrawn, // the report could not be drawn for the printer's paper
     Other, // anything else, which `reason` tells (a report that could not be drawn...)
 };
 
@@ -51,6 +52,8 @@ inline std::string Words(Failure why, const std::string &subject, const std::str
         return "The printer \"" + subject + "\" refused the report: " + reason;
     case Failure::JobFailed:
         return "The printer \"" + subject + "\" could not print the report: " + reason;
+    case Failure::NotDrawn:
+        return "The report could not be printed: the report could not be drawn";
     case Failure::Other:
         break;
     }

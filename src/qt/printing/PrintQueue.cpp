@@ -199,7 +199,7 @@ void PrintQueue::DrawFor(const Paper &paper)
         FailCurrent(QString::fromUtf8(error.what()));
         return;
     } catch (...) {
-        FailCurrent(Text(Other("the report could not be drawn")));
+        FailCurrent(Text(PrintError(Failure::NotDrawn).what()));
         return;
     }
     // A copy of its own for the worker: nothing of Qt's is shared between the threads.
