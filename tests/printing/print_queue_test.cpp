@@ -288,6 +288,13 @@ const SavedOptionsCase SavedOptionsCases[] = {
       u"iso_a5_148x210mm"_s,
       { 420, 595 },
       30 },
+    // A size, then a type or a source, as CUPS documents the option: the paper is the size's.
+    { "MediaWithSource",
+      "Dest quiz-test copies=2 media=A5,Upper\n",
+      u"media"_s,
+      u"A5,Upper"_s,
+      { 420, 595 },
+      30 },
     { "MarginsLargerThanThePaper",
       "Dest quiz-test copies=2 media=Executive\n",
       u"media"_s,
@@ -352,6 +359,7 @@ enum class Fault {
     PrinterStoppedOnAnError,
     HostGone,
     RefusingServer,
+    RefusingLocalhost,
     ClosingServer,
     SilentServer,
     StoppedScheduler,
@@ -359,6 +367,7 @@ enum class Fault {
     ResetAtTheJobsRequest,
     DroppedOnceTheRequestWasWhole,
     RestartThenFailure,
+    HeldUpWhileFollowedThenFailure,
 };
 
 struct FaultCase
@@ -368,7 +377,19 @@ struct FaultCase
     std::string message; // the error reported, or none
     int jobs; // the jobs left on the scheduler
     bool atOnce = false; // reported before the response limit could have run out
+    std::chrono::seconds responseLimit = ResponseLimit; // the print queue's
 };
+
+// Faults brought about while the job is followed, once handed over.
+bool ComesLater(Fault fault)
+{
+    return fault == Fault::RestartThenFailure || fault == Fault::HeldUpWhileFollowedThenFailure;
+}
+
+// Reads of a waiting job are at most 8 s apart: a scheduler held up for longer than that and a
+// short response limit has left at least one read unanswered for that limit.
+constexpr std::chrono::seconds ShortResponseLimit{ 2 };
+constexpr std::chrono::seconds HeldUpLongerThanAReadWaits{ 8 + 2 * ShortResponseLimit.count() };
 
 void PrintTo(const FaultCase &row, std::ostream *out)
 {
@@ -390,6 +411,7 @@ const FaultCase FaultCases[] = {
     { Fault::PrinterStoppedOnAnError, "PrinterStoppedOnAnError", {}, 1 },
     { Fault::HostGone, "HostGone", Unanswered, 0 },
     { Fault::RefusingServer, "RefusingServer", ServerUnreachable, 0, true },
+    { Fault::RefusingLocalhost, "RefusingLocalhost", NoDefaultPrinter, 0, true },
     { Fault::ClosingServer, "ClosingServer", ServerUnreachable, 0, true },
     { Fault::SilentServer, "SilentServer", Unanswered, 0 },
     { Fault::StoppedScheduler, "StoppedScheduler", Unanswered, 0 },
@@ -398,20 +420,26 @@ const FaultCase FaultCases[] = {
     { Fault::DroppedOnceTheRequestWasWhole, "DroppedOnceTheRequestWasWhole", LostOnceSent, 1,
       true },
     { Fault::RestartThenFailure, "RestartThenFailure", DeviceFailure, 1 },
+    // Longer than a short limit of following would follow, and with reads cut short.
+    { Fault::HeldUpWhileFollowedThenFailure, "HeldUpWhileFollowedThenFailure", DeviceFailure, 1,
+      false, ShortResponseLimit },
 };
 
 // Each fault is brought about on the test printer with CUPS's own tools, and undone after the
 // print: a queue that rejects jobs, a device that cannot be opened (the printer stops the job),
 // a device that does not answer (the printer aborts the job), a paused queue, a printer stopped
 // on an error while the job waits, a print server's host that has gone, a print server that
-// refuses the connection, one that closes it, one that never answers, a scheduler stopped by
+// refuses the connection (also where it stands for this machine's own print system, as
+// "localhost"), one that closes it, one that never answers, a scheduler stopped by
 // SIGSTOP, a relay that swallows the job's request, one that resets the connection at that
 // request, one that drops it once the request went whole (with saved options that name the paper
-// by a name the printer's own list lacks), and a scheduler restarted while the job waits in a
-// paused queue, whose device then fails.
+// by a name the printer's own list lacks), a scheduler restarted while the job waits in a
+// paused queue, whose device then fails, and one held up for longer than a read of the job waits
+// (the print queue's response limit), which then fails it too.
 class PrintFault : public PrintingTest, public ::testing::WithParamInterface<FaultCase>
 {
 protected:
+    PrintFault() : PrintingTest(GetParam().responseLimit) { }
     ~PrintFault() override { Undo(); }
 
     void BringAbout()
@@ -435,6 +463,7 @@ protected:
             break;
         case Fault::PausedQueue:
         case Fault::RestartThenFailure:
+        case Fault::HeldUpWhileFollowedThenFailure:
             RunCupsProgram(u"/usr/sbin/cupsdisable"_s, { TestQueue });
             break;
         case Fault::PrinterStoppedOnAnError:
@@ -450,6 +479,11 @@ protected:
             break;
         case Fault::RefusingServer:
             UseServer(TcpServer::Kind::Refusing);
+            break;
+        case Fault::RefusingLocalhost:
+            // Where libcups looks for this machine's own print system when nothing else is named.
+            m_server.emplace(TcpServer::Kind::Refusing);
+            qputenv("CUPS_SERVER", "localhost:" + QByteArray::number(m_server->Port()));
             break;
         case Fault::ClosingServer:
             UseServer(TcpServer::Kind::Closing);
@@ -501,9 +535,13 @@ protected:
     // While the job is followed after its hand-over.
     void BringAboutLater()
     {
-        if (GetParam().fault != Fault::RestartThenFailure)
-            return;
-        RestartScheduler();
+        if (GetParam().fault == Fault::RestartThenFailure) {
+            RestartScheduler();
+        } else {
+            m_heldUp.emplace();
+            QTest::qWait(std::chrono::milliseconds(HeldUpLongerThanAReadWaits).count());
+            m_heldUp.reset();
+        }
         SetFailingDevice();
         RunCupsProgram(u"/usr/sbin/cupsenable"_s, { TestQueue });
     }
@@ -549,10 +587,11 @@ TEST_P(PrintFault, IsReportedWithoutHoldingUpTheEventLoopAndGoesOnceUndone)
 
     std::optional<Timing> timing(std::in_place);
     StartPrint();
-    if (row.fault == Fault::RestartThenFailure) {
+    if (ComesLater(row.fault)) {
         ASSERT_TRUE(recorder.WaitForOutcomes(1));
         BringAboutLater();
-        // Timed from the failure, after the restart (which holds the event loop up here).
+        // Timed from the failure, after the restart (which holds the event loop up here) or the
+        // hold.
         timing.emplace();
     }
     if (row.message.empty()) {
@@ -755,6 +794,30 @@ TEST_F(GivenUpPrint, NeverSendsItsLastByte)
             << "the scheduler still receives " << RequestsBeingReceived().join(u' ').toStdString();
     QTest::qWait(500);
     EXPECT_EQ(JobsAfter(lastId), std::vector<int>{});
+}
+
+using SlowPrintSystem = PrintingTest;
+
+// A print system that keeps responding, each time within the response limit, is waited for
+// however long the hand-over takes in all: only its silence counts. Here each answer to the job's
+// request comes back 3 s late, so that the request's two ("100 Continue" and the job) come after
+// more than the limit of 5 s.
+TEST_F(SlowPrintSystem, IsWaitedForWhileItResponds)
+{
+    WriteShortReport();
+    const int lastId = LastJobId();
+    TcpRelay relay(SchedulerTcpPort(), TcpRelay::AtPrintJob::DelayAnswers, 0, 3s);
+    const ScopedEnvironment throughRelay("CUPS_SERVER",
+                                         "127.0.0.1:" + QByteArray::number(relay.Port()));
+    PrintQueue slow(nullptr, 5s);
+    PrintRecorder slowRecorder(slow);
+    Timing timing;
+    slow.Print(report::JobTitle, report.PdfDrawing());
+    ASSERT_TRUE(slowRecorder.WaitForOutcomes(1));
+    timing.Report("SlowPrintSystem");
+    EXPECT_GE(timing.ElapsedMs(), 6'000) << "the answers did not come late";
+    EXPECT_EQ(slowRecorder.Failures(), QStringList{});
+    EXPECT_EQ(FinishedJobAfter(lastId).State, u"completed"_s) << SchedulerErrors();
 }
 
 using PrinterWithoutDefault = PrintingTest;

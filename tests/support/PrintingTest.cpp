@@ -7,7 +7,7 @@
 
 namespace testsupport {
 
-PrintingTest::PrintingTest()
+PrintingTest::PrintingTest(std::chrono::seconds responseLimit) : queue(nullptr, responseLimit)
 {
     qunsetenv("PRINTER");
     qunsetenv("LPDEST");

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string_view>
 
 namespace testsupport {
@@ -19,7 +20,7 @@ namespace testsupport {
 class PrintingTest : public ::testing::Test
 {
 protected:
-    PrintingTest();
+    explicit PrintingTest(std::chrono::seconds responseLimit = printing::ResponseLimit);
     ~PrintingTest() override;
 
     // A heading, two answers and the score.

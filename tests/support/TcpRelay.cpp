@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,6 +22,8 @@
 namespace testsupport {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 constexpr int PrintJobOperation = 0x0002;
 // The relay's receive buffer: small, so that a large request fills it and the client's soon.
@@ -76,6 +79,7 @@ struct TcpRelay::Link
     std::size_t HeldPassed = 0; // how much of it went on (StallRequest)
     std::string HeldBack; // what was read of it beyond that, to go on once released
     std::size_t HeldLeft = 0; // how much of it is still to come (DropOnceWhole)
+    std::deque<std::pair<Clock::time_point, std::string>> Late; // answers due then (DelayAnswers)
 
     ~Link()
     {
@@ -84,8 +88,9 @@ struct TcpRelay::Link
     }
 };
 
-TcpRelay::TcpRelay(unsigned short schedulerPort, AtPrintJob mode, std::size_t heldAfter)
-    : m_schedulerPort(schedulerPort), m_mode(mode), m_heldAfter(heldAfter)
+TcpRelay::TcpRelay(unsigned short schedulerPort, AtPrintJob mode, std::size_t heldAfter,
+                   std::chrono::milliseconds delay)
+    : m_schedulerPort(schedulerPort), m_mode(mode), m_heldAfter(heldAfter), m_delay(delay)
 {
     m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     const int receiveBuffer = ReceiveBufferBytes;
@@ -183,7 +188,28 @@ void TcpRelay::Run()
                 && link.HeldPassed >= m_heldAfter;
     };
 
+    // Passes on the late answers that are due, and gives how long until the next one is, in
+    // milliseconds; -1 when none is waiting.
+    const auto passLateAnswers = [&links] {
+        int wait = -1;
+        for (const auto &link : links) {
+            const Clock::time_point now = Clock::now();
+            while (!link->Late.empty() && link->Late.front().first <= now) {
+                WriteAll(link->Client, link->Late.front().second);
+                link->Late.pop_front();
+            }
+            if (!link->Late.empty()) {
+                const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+                        link->Late.front().first - now);
+                wait = wait < 0 ? static_cast<int>(left.count())
+                                : std::min(wait, static_cast<int>(left.count()));
+            }
+        }
+        return wait;
+    };
+
     for (;;) {
+        const int wait = passLateAnswers();
         std::vector<pollfd> watched{ { m_wakeUp[0], POLLIN, 0 }, { m_listener, POLLIN, 0 } };
         for (const auto &link : links) {
             // A stalled request is not read; a client that leaves is still seen.
@@ -191,7 +217,7 @@ void TcpRelay::Run()
                     { link->Client, static_cast<short>(isStalled(*link) ? POLLRDHUP : POLLIN), 0 });
             watched.push_back({ link->Server, POLLIN, 0 });
         }
-        if (::poll(watched.data(), watched.size(), -1) < 0)
+        if (::poll(watched.data(), watched.size(), wait) < 0)
             continue;
         if (watched[0].revents) {
             char why = 0;
@@ -233,12 +259,14 @@ void TcpRelay::Run()
             }
             if (open && server.revents) {
                 const ssize_t read = ::recv(link.Server, buffer.data(), buffer.size(), 0);
-                const bool withheld = link.Holding && !m_released
+                const bool held = link.Holding && !m_released;
+                const bool withheld = held
                         && (m_mode == AtPrintJob::Swallow || m_mode == AtPrintJob::WithholdAnswers);
-                open = read > 0
-                        && (withheld
-                            || WriteAll(link.Client,
-                                        { buffer.data(), static_cast<std::size_t>(read) }));
+                std::string answer(buffer.data(), read > 0 ? static_cast<std::size_t>(read) : 0);
+                if (read > 0 && held && m_mode == AtPrintJob::DelayAnswers)
+                    link.Late.emplace_back(Clock::now() + m_delay, std::move(answer));
+                else
+                    open = read > 0 && (withheld || WriteAll(link.Client, answer));
             }
             if (!open)
                 closed.push_back(&link);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <thread>
 
@@ -30,9 +31,13 @@ public:
         // The request goes on to the scheduler whole, with the scheduler's answers to it until
         // then; then the connection is closed before the scheduler's answer to the whole request.
         DropOnceWhole,
+        // Everything goes on both ways, but each of the scheduler's answers to the request comes
+        // back `delay` late.
+        DelayAnswers,
     };
 
-    TcpRelay(unsigned short schedulerPort, AtPrintJob mode, std::size_t heldAfter = 0);
+    TcpRelay(unsigned short schedulerPort, AtPrintJob mode, std::size_t heldAfter = 0,
+             std::chrono::milliseconds delay = {});
     ~TcpRelay();
     TcpRelay(const TcpRelay &) = delete;
     TcpRelay &operator=(const TcpRelay &) = delete;
@@ -53,6 +58,7 @@ private:
     unsigned short m_schedulerPort;
     AtPrintJob m_mode;
     std::size_t m_heldAfter;
+    std::chrono::milliseconds m_delay;
     int m_listener = -1;
     int m_wakeUp[2] = { -1, -1 };
     unsigned short m_port = 0;
