@@ -26,6 +26,10 @@ terminate-during-print
 print-failures-told  the print server refuses the connection, closes it, resets it at the job's
                      request, or drops it once the request went whole: each is told in its own
                      words
+silent-once-whole    the print server takes the whole report, makes the job and never answers:
+                     P is told, once the response limit has run out, that the report may print
+                     all the same, and it prints once; P then Close once the job is made ends
+                     the program before that limit could have run out, with no box
 terminate-in-each-phase
                      SIGTERM, SIGINT and SIGHUP in the start-up dialogue, the quiz, a message box
                      and the result phase: each ends the program, by that signal
@@ -267,6 +271,50 @@ def print_failures_told(session):
             leave_in_result_phase(quiz)
 
 
+UNANSWERED_ONCE_SENT = ("The print system took the report, then did not answer within "
+                        f"{RESPONSE_LIMIT_SECONDS} seconds: it may print all the same.")
+
+
+def silent_once_whole(session):
+    with print_faults.print_server_fault("relay", "silent-once-whole") as server:
+        with session.quiz(CUPS_SERVER=server.address) as quiz:
+            reach_result_phase(quiz, "Pat Silent")
+            last = test_printer.last_job_id()
+            press("p")
+            printed = time.monotonic()
+            box = quiz.wait("the program to tell that the report may print",
+                            lambda: a11y.top_level(a11y.APPLICATION_TITLE))
+            measured("P to the box", time.monotonic() - printed)
+            text = a11y.find(box, a11y.LABEL).name
+            check(text == UNANSWERED_ONCE_SENT,
+                  f"the program told {text!r}, not {UNANSWERED_ONCE_SENT!r}")
+            [job] = test_printer.finished_jobs_after(last)
+            check(job.state == "completed", f"the print job is {job}")
+            step(f"told {text!r}; job {job.id} printed once")
+            press("Return")
+            quiz.wait("the window to have the keyboard focus again", quiz.focused_window)
+
+            last = job.id
+            press("p")
+            wait_until("the print server to make the job", lambda: test_printer.last_job_id() > last)
+            made = time.monotonic()
+            left = close_in_result_phase(quiz)
+            expect_window_gone(quiz, left)
+            expect_no_box_until_exit(quiz, left)
+            check(quiz.process.returncode == 0, f"the program ended with {quiz.process.returncode}")
+            ended = time.monotonic()
+            # A program that waited for the print system's answer would end at the response limit
+            # after the job was made, at the earliest.
+            if left < made + RESPONSE_LIMIT_SECONDS - LATE_SECONDS:
+                check(ended < made + RESPONSE_LIMIT_SECONDS,
+                      "the program waited for the print system's silence to run out")
+            else:
+                step("Close came too late to tell its end from the print being given up")
+        [job] = test_printer.finished_jobs_after(last)
+        check(job.state == "completed", f"the print job is {job}")
+        step(f"left once the print system had the report; job {job.id} printed once")
+
+
 def terminate_in_each_phase(session):
     def welcome_box(quiz):
         quiz.wait("the welcome box", lambda: a11y.top_level(a11y.APPLICATION_TITLE))
@@ -310,4 +358,5 @@ SCENARIOS = {"two-presses-held-up": two_presses_held_up, "close-held-up": close_
              "terminate-unresolvable-host": terminate_unresolvable_host,
              "terminate-during-print": terminate_during_print,
              "print-failures-told": print_failures_told,
+             "silent-once-whole": silent_once_whole,
              "terminate-in-each-phase": terminate_in_each_phase}

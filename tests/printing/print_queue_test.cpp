@@ -55,6 +55,8 @@ const std::string ConnectionLost =
         "The report could not be sent: the connection to the print system was lost";
 const std::string LostOnceSent = "The connection to the print system was lost just after the "
                                  "report was sent: it may print all the same";
+const std::string UnansweredOnceSent = "The print system took the report, then did not answer "
+                                       "within 10 seconds: it may print all the same";
 // The times these tests expect are what a fault would take, not how fast the machine is: a
 // failure told at once comes before the response limit could have run out, a silence is told before
 // a second limit could have, and a window held up by a silent print system would be frozen for
@@ -366,6 +368,7 @@ enum class Fault {
     SilentAtTheJobsRequest,
     ResetAtTheJobsRequest,
     DroppedOnceTheRequestWasWhole,
+    SilentOnceTheRequestWasWhole,
     RestartThenFailure,
     HeldUpWhileFollowedThenFailure,
 };
@@ -419,6 +422,8 @@ const FaultCase FaultCases[] = {
     { Fault::ResetAtTheJobsRequest, "ResetAtTheJobsRequest", ConnectionLost, 0, true },
     { Fault::DroppedOnceTheRequestWasWhole, "DroppedOnceTheRequestWasWhole", LostOnceSent, 1,
       true },
+    // The scheduler makes the job, which prints once.
+    { Fault::SilentOnceTheRequestWasWhole, "SilentOnceTheRequestWasWhole", UnansweredOnceSent, 1 },
     { Fault::RestartThenFailure, "RestartThenFailure", DeviceFailure, 1 },
     // Longer than a short limit of following would follow, and with reads cut short.
     { Fault::HeldUpWhileFollowedThenFailure, "HeldUpWhileFollowedThenFailure", DeviceFailure, 1,
@@ -433,7 +438,8 @@ const FaultCase FaultCases[] = {
 // "localhost"), one that closes it, one that never answers, a scheduler stopped by
 // SIGSTOP, a relay that swallows the job's request, one that resets the connection at that
 // request, one that drops it once the request went whole (with saved options that name the paper
-// by a name the printer's own list lacks), a scheduler restarted while the job waits in a
+// by a name the printer's own list lacks), one that withholds the scheduler's answer to the whole
+// request, a scheduler restarted while the job waits in a
 // paused queue, whose device then fails, and one held up for longer than a read of the job waits
 // (the print queue's response limit), which then fails it too.
 class PrintFault : public PrintingTest, public ::testing::WithParamInterface<FaultCase>
@@ -500,6 +506,9 @@ protected:
             break;
         case Fault::ResetAtTheJobsRequest:
             UseRelay(TcpRelay::AtPrintJob::Reset);
+            break;
+        case Fault::SilentOnceTheRequestWasWhole:
+            UseRelay(TcpRelay::AtPrintJob::SilentOnceWhole);
             break;
         case Fault::DroppedOnceTheRequestWasWhole:
             // "A5" is the printer driver's name of the paper; libcups fails to find it by that
@@ -604,7 +613,7 @@ TEST_P(PrintFault, IsReportedWithoutHoldingUpTheEventLoopAndGoesOnceUndone)
         EXPECT_EQ(recorder.Failures(), QStringList{ Text(ExpectedMessage()) });
     }
     timing->Report(row.name);
-    if (row.message == Unanswered) {
+    if (row.message == Unanswered || row.message == UnansweredOnceSent) {
         EXPECT_GE(timing->ElapsedMs(), ResponseLimitMs);
         EXPECT_LT(timing->ElapsedMs(), 2 * ResponseLimitMs);
         timing->ExpectRunningThroughSilence(ResponseLimitMs);

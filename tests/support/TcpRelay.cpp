@@ -78,7 +78,7 @@ struct TcpRelay::Link
     bool Holding = false; // a Print-Job request has come
     std::size_t HeldPassed = 0; // how much of it went on (StallRequest)
     std::string HeldBack; // what was read of it beyond that, to go on once released
-    std::size_t HeldLeft = 0; // how much of it is still to come (DropOnceWhole)
+    std::size_t HeldLeft = 0; // how much of it is still to come (DropOnceWhole, SilentOnceWhole)
     std::deque<std::pair<Clock::time_point, std::string>> Late; // answers due then (DelayAnswers)
 
     ~Link()
@@ -136,11 +136,11 @@ void TcpRelay::Run()
         if (link.Holding && !m_released) {
             if (m_mode == AtPrintJob::Swallow)
                 return true;
-            if (m_mode == AtPrintJob::DropOnceWhole) {
+            if (m_mode == AtPrintJob::DropOnceWhole || m_mode == AtPrintJob::SilentOnceWhole) {
                 const std::size_t now = std::min(link.HeldLeft, data.size());
                 link.HeldLeft -= now;
                 return WriteAll(link.Server, std::string_view(data).substr(0, now))
-                        && link.HeldLeft > 0;
+                        && (link.HeldLeft > 0 || m_mode == AtPrintJob::SilentOnceWhole);
             }
             if (m_mode == AtPrintJob::StallRequest) {
                 const std::size_t now = std::min(data.size(), m_heldAfter - link.HeldPassed);
@@ -261,7 +261,8 @@ void TcpRelay::Run()
                 const ssize_t read = ::recv(link.Server, buffer.data(), buffer.size(), 0);
                 const bool held = link.Holding && !m_released;
                 const bool withheld = held
-                        && (m_mode == AtPrintJob::Swallow || m_mode == AtPrintJob::WithholdAnswers);
+                        && (m_mode == AtPrintJob::Swallow || m_mode == AtPrintJob::WithholdAnswers
+                            || (m_mode == AtPrintJob::SilentOnceWhole && link.HeldLeft == 0));
                 std::string answer(buffer.data(), read > 0 ? static_cast<std::size_t>(read) : 0);
                 if (read > 0 && held && m_mode == AtPrintJob::DelayAnswers)
                     link.Late.emplace_back(Clock::now() + m_delay, std::move(answer));

@@ -31,6 +31,10 @@ public:
         // The request goes on to the scheduler whole, with the scheduler's answers to it until
         // then; then the connection is closed before the scheduler's answer to the whole request.
         DropOnceWhole,
+        // The request goes on to the scheduler whole, with the scheduler's answers to it until
+        // then; then no answer comes back: the scheduler's answer to the whole request is
+        // withheld.
+        SilentOnceWhole,
         // Everything goes on both ways, but each of the scheduler's answers to the request comes
         // back `delay` late.
         DelayAnswers,

@@ -4,6 +4,8 @@
 #include "support/ModalDialogs.h"
 #include "support/PrintServers.h"
 #include "support/QStringPrintTo.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TcpRelay.h"
 #include "support/TestPrinter.h"
 
 #include <QAccessible>
@@ -210,6 +212,30 @@ TEST_F(Form1PrintingTest, LeavingWithTwoReportsWaitsAsLongAsThePrintSystemAnswer
         SCOPED_TRACE(job.Id);
         EXPECT_EQ(job.State, u"completed"_s) << SchedulerErrors();
     }
+}
+
+// A print system that takes the whole report, makes the job and falls silent may well print it:
+// the pupil who leaves then is not kept waiting for its silence to run out, and nothing is told.
+TEST_F(Form1PrintingTest, LeavingOnceThePrintSystemHasTheWholeReportEndsAtOnce)
+{
+    ReachResultPhase();
+    const int last = LastJobId();
+    TcpRelay relay(SchedulerTcpPort(), TcpRelay::AtPrintJob::SilentOnceWhole);
+    const ScopedEnvironment throughRelay("CUPS_SERVER",
+                                         "127.0.0.1:" + QByteArray::number(relay.Port()));
+    auto *queue = form.findChild<printing::PrintQueue *>();
+    ASSERT_NE(queue, nullptr);
+    bool told = false;
+    QObject::connect(queue, &printing::PrintQueue::Failed, &form, [&told] { told = true; });
+    PressPrint();
+    ASSERT_TRUE(QTest::qWaitFor([last] { return LastJobId() > last; }, 30'000))
+            << "the scheduler made no job";
+    ASSERT_TRUE(QTest::qWaitFor([queue] { return !queue->IsHandingOver(); }))
+            << "the print queue does not know that the print system has the whole report";
+    const int code = RunInEventLoop([this] { form.close(); }, 30s);
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(told) << "the program waited for the print system's silence to run out";
+    EXPECT_EQ(FinishedJobsAfter(last, 1).size(), 1U);
 }
 
 // Stopping every print (as a termination signal does) gives up the report being handed over and

@@ -18,6 +18,7 @@ enum class Failure {
     InvalidPrinter, // the default printer named in the settings does not exist
     ServerUnreachable, // the print server named in the settings (`subject`) refused or dropped us
     Unanswered, // the print system did not answer within `seconds`
+    UnansweredOnceSent, // the same, once it had the whole report: a job may come of it
     ConnectionLost, // the connection broke before the report had gone whole: no job comes of it
     LostOnceSent, // the connection broke after the report had gone whole: a job may come of it
     Refused, // the printer `subject` refused the job, for `reason` (the print system's words)
@@ -43,6 +44,9 @@ inline std::string Words(Failure why, const std::string &subject, const std::str
     case Failure::Unanswered:
         return "The printer cannot be reached: the print system did not answer within "
                 + std::to_string(seconds.count()) + " seconds";
+    case Failure::UnansweredOnceSent:
+        return "The print system took the report, then did not answer within "
+                + std::to_string(seconds.count()) + " seconds: it may print all the same";
     case Failure::ConnectionLost:
         return "The report could not be sent: the connection to the print system was lost";
     case Failure::LostOnceSent:

@@ -18,7 +18,7 @@ PrintControl::GiveUp PrintControl::GiveUpWaiting()
             break;
     }
     Stop();
-    return GiveUp::Decided;
+    return phase == Phase::LastByteSent ? GiveUp::DecidedOnceWhole : GiveUp::Decided;
 }
 
 void PrintControl::Stop()

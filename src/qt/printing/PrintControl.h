@@ -40,8 +40,9 @@ public:
     };
 
     // How the PrintQueue's attempt to give a print up came out: the print failed and the worker
-    // stops; the worker had decided already; the last byte is on its way.
-    enum class GiveUp { Decided, Settled, InFlight };
+    // stops, before the request was whole or once it was (the print system has it all, and may
+    // make the job); the worker had decided already; the last byte is on its way.
+    enum class GiveUp { Decided, DecidedOnceWhole, Settled, InFlight };
 
     // The worker's events go to `queue`'s invokable Deliver, on its own thread.
     PrintControl(QObject *queue, std::chrono::seconds responseLimit)
@@ -72,9 +73,12 @@ public:
     // Ends the hand-over; true for the one call (of either side) that decided how it ended.
     bool End() { return m_phase.exchange(Phase::Ended) != Phase::Ended; }
     bool HasEnded() const { return m_phase == Phase::Ended; }
+    // Whether the request's last byte has gone: the print system has it all.
+    bool IsWhole() const { return m_phase == Phase::LastByteSent; }
 
     // PrintQueue: ends the hand-over and stops the worker (the print system has been silent too
-    // long, or the document could not be drawn), unless the last byte is on its way.
+    // long, or the document could not be drawn), unless the worker decided first or the last byte
+    // is on its way.
     GiveUp GiveUpWaiting();
 
     // PrintQueue: the print is abandoned (the hand-over, if under way, ends): the worker stops

@@ -112,7 +112,7 @@ void PrintQueue::Print(const QString &title, DrawPdf draw)
 
 bool PrintQueue::IsHandingOver() const
 {
-    return m_current || !m_queue.empty();
+    return !m_queue.empty() || (m_current && !m_current->Control->IsWhole());
 }
 
 void PrintQueue::Stop()
@@ -231,6 +231,13 @@ void PrintQueue::FailCurrent(const QString &message)
     switch (m_current->Control->GiveUpWaiting()) {
     case PrintControl::GiveUp::Decided:
         break;
+    case PrintControl::GiveUp::DecidedOnceWhole:
+        // Silent once it had the whole request: the print system may well make the job.
+        Conclude([this] {
+            Q_EMIT Failed(
+                    Text(PrintError(Failure::UnansweredOnceSent, {}, {}, m_responseLimit).what()));
+        });
+        return;
     case PrintControl::GiveUp::Settled:
         // The worker's word is on its way.
         return;

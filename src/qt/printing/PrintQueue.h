@@ -42,7 +42,8 @@ public:
 
     // Queues one print: a job titled `title` whose document `draw` gives.
     void Print(const QString &title, DrawPdf draw);
-    // True while a print is queued or its job is being handed over.
+    // True while a print is queued, or one is being handed over and the print system does not
+    // have its whole request yet.
     bool IsHandingOver() const;
 
     // Stops every print at once without waiting for any worker, and forgets those queued, telling
