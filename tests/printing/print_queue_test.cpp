@@ -28,6 +28,8 @@
 #include <vector>
 
 #include <dlfcn.h>
+#include <pwd.h>
+#include <unistd.h>
 
 // Printing on the system's default destination, under the conditions CTest sets up: a private
 // CUPS scheduler (tests/support/cups-test-server) named by CUPS_SERVER, with or without a default
@@ -369,6 +371,8 @@ enum class Fault {
     ResetAtTheJobsRequest,
     DroppedOnceTheRequestWasWhole,
     SilentOnceTheRequestWasWhole,
+    ExpectationFailed,
+    UpgradeRequired,
     RestartThenFailure,
     HeldUpWhileFollowedThenFailure,
 };
@@ -424,6 +428,10 @@ const FaultCase FaultCases[] = {
       true },
     // The scheduler makes the job, which prints once.
     { Fault::SilentOnceTheRequestWasWhole, "SilentOnceTheRequestWasWhole", UnansweredOnceSent, 1 },
+    // The request goes again, as libcups's own go: without "Expect: 100-continue", or on an
+    // encrypted connection. The job prints once.
+    { Fault::ExpectationFailed, "ExpectationFailed", {}, 1 },
+    { Fault::UpgradeRequired, "UpgradeRequired", {}, 1 },
     { Fault::RestartThenFailure, "RestartThenFailure", DeviceFailure, 1 },
     // Longer than a short limit of following would follow, and with reads cut short.
     { Fault::HeldUpWhileFollowedThenFailure, "HeldUpWhileFollowedThenFailure", DeviceFailure, 1,
@@ -509,6 +517,14 @@ protected:
             break;
         case Fault::SilentOnceTheRequestWasWhole:
             UseRelay(TcpRelay::AtPrintJob::SilentOnceWhole);
+            break;
+        case Fault::ExpectationFailed:
+            UseRelay(TcpRelay::AtPrintJob::ExpectationFailed);
+            break;
+        case Fault::UpgradeRequired:
+            // libcups keeps the certificate of a server it trusts on first use in ~/.cups/ssl.
+            m_home.emplace("");
+            UseRelay(TcpRelay::AtPrintJob::UpgradeRequired);
             break;
         case Fault::DroppedOnceTheRequestWasWhole:
             // "A5" is the printer driver's name of the paper; libcups fails to find it by that
@@ -604,7 +620,7 @@ TEST_P(PrintFault, IsReportedWithoutHoldingUpTheEventLoopAndGoesOnceUndone)
         timing.emplace();
     }
     if (row.message.empty()) {
-        // The job waits in the queue, followed for a while, and nothing is reported.
+        // Nothing is reported: the job prints, or waits in the queue, followed for a while.
         EXPECT_TRUE(recorder.WaitForOutcomes(1));
         QTest::qWait(row.fault == Fault::PrinterStoppedOnAnError ? 4'000 : 2'000);
         EXPECT_EQ(recorder.Failures(), QStringList{});
@@ -826,6 +842,135 @@ TEST_F(SlowPrintSystem, IsWaitedForWhileItResponds)
     timing.Report("SlowPrintSystem");
     EXPECT_GE(timing.ElapsedMs(), 6'000) << "the answers did not come late";
     EXPECT_EQ(slowRecorder.Failures(), QStringList{});
+    EXPECT_EQ(FinishedJobAfter(lastId).State, u"completed"_s) << SchedulerErrors();
+}
+
+// The user who runs the tests, as libcups names the user who prints.
+QString TestUser()
+{
+    const passwd *user = getpwuid(getuid());
+    return user ? QString::fromLocal8Bit(user->pw_name) : QString();
+}
+
+// A print server that asks who prints, the test printer with users of its own
+// (cups-test-server-with-users), reached on its socket or its TCP port, and what the pupil answers.
+struct WhoPrintsCase
+{
+    const char *name;
+    bool overTcp; // where the scheduler asks for a password; on its socket it knows the peer
+    QString user; // the user name given, or none: the pupil declines
+    QString password;
+    int asked; // how often the pupil is asked
+    std::string told; // the failure told, or none; {server} for the server's address
+    QString owner; // the user of the job that prints once, or none: no job
+};
+
+void PrintTo(const WhoPrintsCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+const WhoPrintsCase WhoPrintsCases[] = {
+    { "Local", false, {}, {}, 0, {}, TestUser() },
+    { "Password", true, u"pupil"_s, u"Chalk-42"_s, 1, {}, u"pupil"_s },
+    { "WrongPassword",
+      true,
+      u"pupil"_s,
+      u"Chalk-24"_s,
+      1,
+      "The print server \"{server}\" did not accept the user name \"pupil\" or its password: the "
+      "report was not printed",
+      {} },
+    { "Declined", true, {}, {}, 1, {}, {} },
+    { "UserNotAllowed",
+      true,
+      u"visitor"_s,
+      u"Visit-7"_s,
+      1,
+      "The printer \"quiz-test\" refused the report: Not allowed to print.",
+      {} },
+};
+
+class AskingWhoPrints : public PrintingTest, public ::testing::WithParamInterface<WhoPrintsCase>
+{
+protected:
+    AskingWhoPrints()
+    {
+        if (GetParam().overTcp)
+            m_server.emplace("CUPS_SERVER", Address().toLatin1());
+    }
+
+    static QString Address() { return u"127.0.0.1:%1"_s.arg(SchedulerTcpPort()); }
+
+    std::optional<ScopedEnvironment> m_server;
+};
+
+// The print server asks who prints before it takes the job. On its socket libcups answers with
+// the peer's credentials; over the network the pupil is asked for a password once, named by the
+// print server, and the report prints once with a password taken, or not at all.
+TEST_P(AskingWhoPrints, IsAnsweredAsLpAnswersItAskingThePupilOnce)
+{
+    const WhoPrintsCase &row = GetParam();
+    WriteShortReport();
+    const int lastId = LastJobId();
+    QStringList asked;
+    QObject::connect(&queue, &PrintQueue::PasswordWanted,
+                     [&](const QString &server, const QString &user) {
+                         asked.append(server + u' ' + user);
+                         if (row.user.isNull())
+                             return;
+                         QString password = row.password;
+                         queue.GivePassword(row.user, password);
+                         EXPECT_EQ(password, QString(row.password.size(), QChar()))
+                                 << "the password was kept";
+                     });
+    Timing timing;
+    StartPrint();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return recorder.Idles() > 0; }, 60'000));
+    timing.Report(row.name);
+
+    EXPECT_EQ(asked, QStringList(row.asked, Address() + u' ' + TestUser()));
+    std::string told = row.told;
+    if (const std::size_t at = told.find("{server}"); at != std::string::npos)
+        told.replace(at, 8, Address().toStdString());
+    EXPECT_EQ(recorder.Failures(), told.empty() ? QStringList{} : QStringList{ Text(told) });
+    if (row.owner.isNull()) {
+        EXPECT_EQ(JobsAfter(lastId), std::vector<int>{});
+        return;
+    }
+    const Job job = FinishedJobAfter(lastId);
+    EXPECT_EQ(job.State, u"completed"_s) << SchedulerErrors();
+    EXPECT_EQ(JobAttributeValues(job.Id)[u"job-originating-user-name"_s], row.owner);
+    EXPECT_EQ(JobsAfter(lastId).size(), 1U);
+}
+
+INSTANTIATE_TEST_SUITE_P(TestPrinterWithUsers, AskingWhoPrints, ::testing::ValuesIn(WhoPrintsCases),
+                         [](const ::testing::TestParamInfo<WhoPrintsCase> &row) {
+                             return std::string(row.param.name);
+                         });
+
+using AskingForAPassword = PrintingTest;
+
+// The time the pupil takes to answer is not the print system's silence: a print whose pupil takes
+// longer than the response limit is not given up, and its silence is counted again from the
+// answer on.
+TEST_F(AskingForAPassword, WaitsForThePupilBeyondTheResponseLimit)
+{
+    WriteShortReport();
+    const int lastId = LastJobId();
+    const ScopedEnvironment overTcp("CUPS_SERVER",
+                                    "127.0.0.1:" + QByteArray::number(SchedulerTcpPort()));
+    PrintQueue patient(nullptr, 2s);
+    PrintRecorder patientRecorder(patient);
+    QObject::connect(&patient, &PrintQueue::PasswordWanted, [&patient] {
+        // As long as a pupil who reads the box with care.
+        QTest::qWait(3'000);
+        QString password = u"Chalk-42"_s;
+        patient.GivePassword(u"pupil"_s, password);
+    });
+    patient.Print(report::JobTitle, report.PdfDrawing());
+    ASSERT_TRUE(patientRecorder.WaitForOutcomes(1));
+    EXPECT_EQ(patientRecorder.Failures(), QStringList{});
     EXPECT_EQ(FinishedJobAfter(lastId).State, u"completed"_s) << SchedulerErrors();
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <arpa/inet.h>
@@ -133,6 +134,8 @@ void TcpRelay::Run()
 
     // Passes a client's bytes on, request by request, until a Print-Job request comes.
     const auto fromClient = [this](Link &link, std::string data, const auto &self) -> bool {
+        if (m_released && !link.Holding)
+            return WriteAll(link.Server, std::exchange(link.Pending, {}) + data);
         if (link.Holding && !m_released) {
             if (m_mode == AtPrintJob::Swallow)
                 return true;
@@ -174,6 +177,16 @@ void TcpRelay::Run()
                 // Closed with a reset rather than an orderly end.
                 const linger reset{ 1, 0 };
                 ::setsockopt(link.Client, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+                return false;
+            }
+            if (m_mode == AtPrintJob::ExpectationFailed || m_mode == AtPrintJob::UpgradeRequired) {
+                m_released = true;
+                WriteAll(link.Client,
+                         m_mode == AtPrintJob::ExpectationFailed
+                                 ? "HTTP/1.1 417 Expectation Failed\r\nContent-Length: 0\r\n"
+                                   "Connection: close\r\n\r\n"
+                                 : "HTTP/1.1 426 Upgrade Required\r\nContent-Length: 0\r\n"
+                                   "Upgrade: TLS/1.2,TLS/1.1,TLS/1.0\r\nConnection: close\r\n\r\n");
                 return false;
             }
             link.HeldLeft = ipp + ContentLength(request.substr(0, ipp));

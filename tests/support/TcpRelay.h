@@ -38,6 +38,12 @@ public:
         // Everything goes on both ways, but each of the scheduler's answers to the request comes
         // back `delay` late.
         DelayAnswers,
+        // The relay answers the request's head itself, as a print server or a proxy may, and
+        // closes the connection; from then on everything goes on both ways, as after Release. It
+        // answers "417 Expectation Failed" (it takes no "Expect: 100-continue"), or "426 Upgrade
+        // Required" (it wants the connection encrypted).
+        ExpectationFailed,
+        UpgradeRequired,
     };
 
     TcpRelay(unsigned short schedulerPort, AtPrintJob mode, std::size_t heldAfter = 0,
@@ -51,7 +57,7 @@ public:
     // True once a Print-Job request has come and is being held up.
     bool IsHolding() const { return m_holding.load(); }
 
-    // From now on everything goes on both ways, what was held up too.
+    // From now on everything goes on both ways, what was held up too, and nothing more is read.
     void Release();
 
 private:

@@ -22,6 +22,8 @@ enum class Failure {
     ConnectionLost, // the connection broke before the report had gone whole: no job comes of it
     LostOnceSent, // the connection broke after the report had gone whole: a job may come of it
     Refused, // the printer `subject` refused the job, for `reason` (the print system's words)
+    NotAuthenticated, // the print server `subject` did not accept who prints, the user `reason`
+    NotAllowed, // the print server `subject` does not let the user `reason` print
     JobFailed, // the printer `subject` stopped or aborted the job, for `reason` (the same)
     NotDrawn, // the report could not be drawn for the printer's paper
     Other, // anything else, which `reason` tells (a report that could not be drawn...)
@@ -54,6 +56,12 @@ inline std::string Words(Failure why, const std::string &subject, const std::str
                "may print all the same";
     case Failure::Refused:
         return "The printer \"" + subject + "\" refused the report: " + reason;
+    case Failure::NotAuthenticated:
+        return "The print server \"" + subject + "\" did not accept the user name \"" + reason
+                + "\" or its password: the report was not printed";
+    case Failure::NotAllowed:
+        return "The print server \"" + subject + "\" does not let the user \"" + reason
+                + "\" print: the report was not printed";
     case Failure::JobFailed:
         return "The printer \"" + subject + "\" could not print the report: " + reason;
     case Failure::NotDrawn:

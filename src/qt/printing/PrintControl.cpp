@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "printing/PrintControl.h"
 
+#include "printing/Secret.h"
+
 #include <QMetaObject>
 #include <QObject>
 
@@ -14,6 +16,8 @@ PrintControl::GiveUp PrintControl::GiveUpWaiting()
             return GiveUp::Settled;
         if (phase == Phase::SendingLastByte)
             return GiveUp::InFlight;
+        if (phase == Phase::AskingPupil)
+            return GiveUp::PupilAsked;
         if (m_phase.compare_exchange_weak(phase, Phase::Ended))
             break;
     }
@@ -33,6 +37,54 @@ void PrintControl::Stop()
         m_events.clear();
     }
     m_changed.notify_all();
+}
+
+bool PrintControl::AskForPassword(const std::string &server, std::string &user,
+                                  std::string &password)
+{
+    Phase open = Phase::Open;
+    if (!m_phase.compare_exchange_strong(open, Phase::AskingPupil))
+        return false;
+    Tell({ Event::Kind::PasswordWanted, {}, server, 0, user });
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_answered || StopRequested(); });
+    Phase asking = Phase::AskingPupil;
+    const bool given =
+            m_phase.compare_exchange_strong(asking, Phase::Open) && m_answered && !m_declined;
+    if (given) {
+        user = m_user;
+        password.assign(m_password);
+    }
+    Forget(m_password);
+    m_answered = false;
+    return given;
+}
+
+template <typename Take>
+void PrintControl::Answer(const Take &take)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_phase != Phase::AskingPupil || m_answered)
+            return;
+        take();
+        m_answered = true;
+    }
+    Responded();
+    m_changed.notify_all();
+}
+
+void PrintControl::GivePassword(const std::string &user, std::string_view password)
+{
+    Answer([&] {
+        m_user = user;
+        m_password.assign(password);
+    });
+}
+
+void PrintControl::DeclinePassword()
+{
+    Answer([this] { m_declined = true; });
 }
 
 void PrintControl::SetDocument(std::string pdf)

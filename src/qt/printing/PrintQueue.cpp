@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "printing/PrintQueue.h"
 
+#include "printing/Authentication.h"
 #include "printing/CupsLibrary.h"
 #include "printing/Destination.h"
 #include "printing/JobFollowing.h"
@@ -31,13 +32,6 @@ using Event = PrintControl::Event;
 // the connection has room for it).
 constexpr std::chrono::milliseconds LastByteRecheck = 10ms;
 
-// The print system may ask who the pupil is; there is nobody to ask on a worker thread (libcups
-// would otherwise prompt on a terminal), so a request that needs a password is refused.
-const char *NoPassword(const char *, http_t *, const char *, const char *, void *)
-{
-    return nullptr;
-}
-
 // A failure that is none of the print system's, as the pupil reads it.
 std::string Other(const std::string &what)
 {
@@ -48,29 +42,34 @@ std::string Other(const std::string &what)
 // hands it over as a job named `title`, follows the job, and tells all through `control`.
 void Work(const std::shared_ptr<PrintControl> &control, const std::string &title)
 {
+    // A print the pupil gave no password for ends without a word.
     const auto fail = [&control](const std::string &message) {
-        if (control->End())
-            control->Tell({ Event::Kind::Failed, {}, message });
+        if (control->End()) {
+            control->Tell(control->Declined() ? Event{ Event::Kind::Withdrawn, {}, {}, 0, {} }
+                                              : Event{ Event::Kind::Failed, {}, message, 0, {} });
+        }
     };
     try {
         const CupsLibrary *cups = CupsLibrary::Get();
         if (!cups)
             throw PrintError(Failure::LibraryMissing);
-        cups->cupsSetPasswordCB2(&NoPassword, nullptr);
         ServerConnection connection(*cups, *control);
+        Authentication authentication(connection);
         const Destination destination = FindDefaultDestination(connection);
-        control->Tell({ Event::Kind::PaperKnown, destination.Media, {}, 0 });
+        control->Tell({ Event::Kind::PaperKnown, destination.Media, {}, 0, {} });
         const std::optional<std::string> pdf = control->WaitForDocument();
         if (!pdf)
             return;
-        const SubmittedJob job = SubmitJob(connection, destination, title, *pdf);
+        const SubmittedJob job = SubmitJob(connection, authentication, destination, title, *pdf);
         if (!control->End())
             return;
-        control->Tell({ Event::Kind::HandedOver, {}, destination.Name, job.Id });
+        control->Tell({ Event::Kind::HandedOver, {}, destination.Name, job.Id, {} });
         if (const std::optional<std::string> reason = FollowJob(connection, destination, job)) {
             control->Tell({ Event::Kind::JobFailed,
                             {},
-                            PrintError(Failure::JobFailed, destination.Name, *reason).what() });
+                            PrintError(Failure::JobFailed, destination.Name, *reason).what(),
+                            0,
+                            {} });
         }
     } catch (const PrintError &error) {
         fail(error.what());
@@ -154,6 +153,14 @@ void PrintQueue::Deliver()
             case Event::Kind::JobFailed:
                 Q_EMIT Failed(Text(event.Text));
                 break;
+            case Event::Kind::PasswordWanted:
+                if (current)
+                    AskForPassword(control, Text(event.Text), Text(event.User));
+                break;
+            case Event::Kind::Withdrawn:
+                if (current)
+                    Conclude([] {});
+                break;
             case Event::Kind::Finished:
                 std::erase(m_started, control);
                 break;
@@ -181,7 +188,7 @@ void PrintQueue::StartNext()
     try {
         std::thread([control, title = m_current->Title.toStdString()] {
             Work(control, title);
-            control->Tell({ Event::Kind::Finished, {}, {}, 0 });
+            control->Tell({ Event::Kind::Finished, {}, {}, 0, {} });
         }).detach();
     } catch (const std::exception &error) {
         FailCurrent(Text(Other(std::string("the print could not be started: ") + error.what())));
@@ -205,6 +212,37 @@ void PrintQueue::DrawFor(const Paper &paper)
     // A copy of its own for the worker: nothing of Qt's is shared between the threads.
     m_current->Control->SetDocument(pdf.toStdString());
     WatchSilence();
+}
+
+// Asks for the password through PasswordWanted; a question that its receivers leave unanswered
+// is answered with none.
+void PrintQueue::AskForPassword(const std::shared_ptr<PrintControl> &control, const QString &server,
+                                const QString &user)
+{
+    const QPointer<PrintQueue> alive(this);
+    Q_EMIT PasswordWanted(server, user);
+    if (alive && m_current && m_current->Control == control)
+        DeclinePassword();
+}
+
+void PrintQueue::GivePassword(const QString &user, QString &password)
+{
+    QByteArray secret = password.toUtf8();
+    std::fill(password.begin(), password.end(), QChar());
+    if (m_current) {
+        m_current->Control->GivePassword(user.toStdString(),
+                                         { secret.constData(), std::size_t(secret.size()) });
+        WatchSilence();
+    }
+    std::fill(secret.begin(), secret.end(), '\0');
+}
+
+void PrintQueue::DeclinePassword()
+{
+    if (m_current) {
+        m_current->Control->DeclinePassword();
+        WatchSilence();
+    }
 }
 
 // Arms the watchdog for the moment the print system will have been silent for the response limit.
@@ -243,6 +281,9 @@ void PrintQueue::FailCurrent(const QString &message)
         return;
     case PrintControl::GiveUp::InFlight:
         m_watchdog.start(LastByteRecheck);
+        return;
+    case PrintControl::GiveUp::PupilAsked:
+        // Watched again once the pupil has answered.
         return;
     }
     Conclude([this, message] { Q_EMIT Failed(message); });

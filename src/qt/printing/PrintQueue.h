@@ -51,6 +51,11 @@ public:
     // over print on, unfollowed. Prints asked for afterwards go as usual.
     void Stop();
 
+    // The pupil's answer to PasswordWanted: the user name and the password, which is overwritten
+    // here once passed on; or none, and the print ends without a word.
+    void GivePassword(const QString &user, QString &password);
+    void DeclinePassword();
+
 Q_SIGNALS:
     // A print's job was handed over whole to the destination named `printer`.
     void HandedOver(const QString &printer, int jobId);
@@ -59,6 +64,10 @@ Q_SIGNALS:
     void Failed(const QString &message);
     // Nothing is queued or being handed over any more.
     void Idle();
+    // The print server `server` asks who prints the print being handed over: the password of
+    // `user`, or of another user. A receiver answers (GivePassword, DeclinePassword) before it
+    // returns; the print system's silence is not counted meanwhile. Unanswered, it is declined.
+    void PasswordWanted(const QString &server, const QString &user);
 
 private:
     struct Request
@@ -74,6 +83,8 @@ private:
     // not knowing that Qt takes over the call object.
     Q_INVOKABLE void StartNext();
     void DrawFor(const printout::Paper &paper);
+    void AskForPassword(const std::shared_ptr<PrintControl> &control, const QString &server,
+                        const QString &user);
     void CheckSilence();
     void WatchSilence();
     void FailCurrent(const QString &message);

@@ -56,6 +56,12 @@ ServerConnection::~ServerConnection()
     m_cups.httpClose(m_http);
 }
 
+std::string ServerConnection::ServerName() const
+{
+    const std::string server = NamedServer(m_cups);
+    return server.empty() ? "localhost" : server;
+}
+
 PrintError ServerConnection::Unreachable() const
 {
     if (m_cutShort)

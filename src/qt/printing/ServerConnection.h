@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <optional>
+#include <string>
 
 namespace printout {
 class PrintError;
@@ -29,6 +30,10 @@ public:
     const CupsLibrary &Cups() const { return m_cups; }
     PrintControl &Control() const { return m_control; }
     http_t *Http() const { return m_http; }
+
+    // The print server, as the pupil may know it: host[:port], or "localhost" for this machine's
+    // own print system.
+    std::string ServerName() const;
 
     // Why an exchange had no response: the print system could not be reached.
     printout::PrintError Unreachable() const;
