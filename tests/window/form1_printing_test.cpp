@@ -238,6 +238,55 @@ TEST_F(Form1PrintingTest, LeavingOnceThePrintSystemHasTheWholeReportEndsAtOnce)
     EXPECT_EQ(FinishedJobsAfter(last, 1).size(), 1U);
 }
 
+// A print server that asks who prints (run with the test printer with users): the window asks
+// the pupil in a box of its own over it, once, while the print waits. A password taken prints the
+// report once; Cancel sends nothing and tells nothing; a wrong password is told.
+using Form1AskingWhoPrints = Form1PrintingTest;
+
+TEST_F(Form1AskingWhoPrints, AsksForThePasswordOverTheWindow)
+{
+    struct Case
+    {
+        const char *way;
+        Answer answer;
+        QString told; // the error box's text, or none
+        int jobs;
+    };
+    ReachResultPhase();
+    const QString server = u"127.0.0.1:%1"_s.arg(SchedulerTcpPort());
+    const ScopedEnvironment overTcp("CUPS_SERVER", server.toLatin1());
+    auto *queue = form.findChild<printing::PrintQueue *>();
+    ASSERT_NE(queue, nullptr);
+    for (const Case &row : std::vector<Case>{
+                 { "password", TypeLogin(u"pupil"_s, u"Chalk-42"_s), {}, 1 },
+                 { "Cancel", Press(Qt::Key_Escape), {}, 0 },
+                 { "wrong password", TypeLogin(u"pupil"_s, u"Chalk-24"_s),
+                   u"The print server \"%1\" did not accept the user name \"pupil\" or its "
+                   "password: the report was not printed."_s.arg(server),
+                   0 } }) {
+        SCOPED_TRACE(row.way);
+        const int last = LastJobId();
+        std::vector<Answer> answers{ row.answer };
+        if (!row.told.isNull())
+            answers.push_back(Press(Qt::Key_Return));
+        ModalDialogAnswers dialogs(answers);
+        PressPrint();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.AllUsed() && !queue->IsHandingOver(); },
+                                    60'000));
+        ASSERT_EQ(dialogs.Seen().size(), answers.size());
+        const SeenDialog &asked = dialogs.Seen().front();
+        EXPECT_EQ(asked.title, Title);
+        EXPECT_EQ(asked.text,
+                  u"The print server \"%1\" asks who is printing the report."_s.arg(server));
+        EXPECT_EQ(asked.otherWindows, QStringList{ form.windowTitle() });
+        if (!row.told.isNull()) {
+            EXPECT_EQ(dialogs.Seen().back().text, row.told);
+        }
+        EXPECT_EQ(FinishedJobsAfter(last, row.jobs).size(), std::size_t(row.jobs));
+        ActivateAgain();
+    }
+}
+
 // Stopping every print (as a termination signal does) gives up the report being handed over and
 // tells nothing of it; the window goes on, and the next press prints.
 TEST_F(Form1PrintingTest, AfterStopPrintingTheNextPressPrints)

@@ -8,6 +8,7 @@
 #include "dialogs/ErrorReport.h"
 #include "dialogs/InputBox.h"
 #include "dialogs/MessageBox.h"
+#include "dialogs/PasswordBox.h"
 #include "printing/PrintQueue.h"
 #include "quiz/QuestionGenerator.h"
 #include "window/AccessibleFocus.h"
@@ -139,6 +140,8 @@ TForm1::TForm1(QWidget *parent)
     connect(m_printQueue.get(), &printing::PrintQueue::Failed, this, &TForm1::PrintFailed);
     connect(m_printQueue.get(), &printing::PrintQueue::HandedOver, this, &TForm1::PrintHandedOver);
     connect(m_printQueue.get(), &printing::PrintQueue::Idle, this, &TForm1::PrintsDone);
+    connect(m_printQueue.get(), &printing::PrintQueue::PasswordWanted, this,
+            &TForm1::PrintPasswordWanted);
 }
 
 TForm1::~TForm1() = default;
@@ -322,6 +325,19 @@ void TForm1::PrintHandedOver(const QString &printer)
         else
             window::RenewAccessibleObject(widget);
     }
+}
+
+// Asked in the program's own box, over the window, while the print waits; once the pupil has left,
+// nobody is there to ask, and that print is not sent.
+void TForm1::PrintPasswordWanted(const QString &server, const QString &user)
+{
+    std::optional<dialogs::Login> login;
+    if (!m_left)
+        login = dialogs::PasswordBox(InputCaption, server, user);
+    if (login)
+        m_printQueue->GivePassword(login->User, login->Password);
+    else
+        m_printQueue->DeclinePassword();
 }
 
 void TForm1::PrintsDone()

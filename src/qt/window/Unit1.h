@@ -70,6 +70,7 @@ private:
     void Leave();
     void PrintFailed(const QString &message);
     void PrintHandedOver(const QString &printer);
+    void PrintPasswordWanted(const QString &server, const QString &user);
     void PrintsDone();
 
     const std::unique_ptr<Ui::TForm1> m_ui;
