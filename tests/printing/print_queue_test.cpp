@@ -44,6 +44,13 @@ using printout::Paper;
 using namespace testsupport;
 using namespace std::chrono_literals;
 
+// A table's row, as GoogleTest names its case.
+template <typename Row>
+std::string NameOf(const ::testing::TestParamInfo<Row> &row)
+{
+    return row.param.name;
+}
+
 const QString TestQueue = u"quiz-test"_s;
 // What the pupil reads, written out here rather than built by the code under test.
 const std::string NoDefaultPrinter = "There is no default printer currently selected";
@@ -350,9 +357,7 @@ TEST_P(SavedOptions, GoIntoTheJobAsLpPutsThemAndChooseThePaper)
 }
 
 INSTANTIATE_TEST_SUITE_P(TestPrinter, SavedOptions, ::testing::ValuesIn(SavedOptionsCases),
-                         [](const ::testing::TestParamInfo<SavedOptionsCase> &row) {
-                             return std::string(row.param.name);
-                         });
+                         NameOf<SavedOptionsCase>);
 
 // What can go wrong with the print system while the report is printed.
 enum class Fault {
@@ -649,9 +654,7 @@ TEST_P(PrintFault, IsReportedWithoutHoldingUpTheEventLoopAndGoesOnceUndone)
 }
 
 INSTANTIATE_TEST_SUITE_P(TestPrinter, PrintFault, ::testing::ValuesIn(FaultCases),
-                         [](const ::testing::TestParamInfo<FaultCase> &row) {
-                             return std::string(row.param.name);
-                         });
+                         NameOf<FaultCase>);
 
 // The pupil leaves: the print queue is destroyed while the print is held up. It stops at once, its
 // connection to the print server closes, and it reports nothing.
@@ -781,10 +784,7 @@ TEST_P(LeavingDuringTheHandOver, LeavesNoJob)
 }
 
 INSTANTIATE_TEST_SUITE_P(TestPrinter, LeavingDuringTheHandOver,
-                         ::testing::ValuesIn(HeldHandOverCases),
-                         [](const ::testing::TestParamInfo<HeldHandOverCase> &row) {
-                             return std::string(row.param.name);
-                         });
+                         ::testing::ValuesIn(HeldHandOverCases), NameOf<HeldHandOverCase>);
 
 using GivenUpPrint = PrintingTest;
 
@@ -945,9 +945,7 @@ TEST_P(AskingWhoPrints, IsAnsweredAsLpAnswersItAskingThePupilOnce)
 }
 
 INSTANTIATE_TEST_SUITE_P(TestPrinterWithUsers, AskingWhoPrints, ::testing::ValuesIn(WhoPrintsCases),
-                         [](const ::testing::TestParamInfo<WhoPrintsCase> &row) {
-                             return std::string(row.param.name);
-                         });
+                         NameOf<WhoPrintsCase>);
 
 using AskingForAPassword = PrintingTest;
 

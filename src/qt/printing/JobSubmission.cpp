@@ -128,14 +128,14 @@ private:
         SendHead(request, pdf.size());
         if (m_expect) {
             if (const http_status_t status = WaitForContinue(); status != HTTP_STATUS_CONTINUE)
-                return { status, false, { nullptr, m_cups.ippDelete } };
+                return Unread(status, false);
         }
         if (const http_status_t status = SendAllButLastByte(pdf); status != HTTP_STATUS_CONTINUE)
-            return { status, false, { nullptr, m_cups.ippDelete } };
+            return Unread(status, false);
         // A refusal at once has been read whole already; the rest of any other reply is read now.
         if (const http_status_t status = SendLastByte(pdf.back());
             status != HTTP_STATUS_CONTINUE && status != HTTP_STATUS_OK)
-            return { status, true, { nullptr, m_cups.ippDelete } };
+            return Unread(status, true);
         return ReadReply();
     }
 
@@ -213,6 +213,12 @@ private:
         return status;
     }
 
+    // A reply with no IPP response to read.
+    Reply Unread(http_status_t status, bool whole) const
+    {
+        return { status, whole, { nullptr, m_cups.ippDelete } };
+    }
+
     // The print system's reply to the whole request.
     Reply ReadReply()
     {
@@ -222,13 +228,13 @@ private:
         if (status != HTTP_STATUS_OK) {
             if (status != HTTP_STATUS_ERROR)
                 m_cups.httpFlush(m_http);
-            return { status, true, { nullptr, m_cups.ippDelete } };
+            return Unread(status, true);
         }
         Ipp response(m_cups.ippNew(), m_cups.ippDelete);
         ipp_state_t state = IPP_STATE_IDLE;
         while ((state = m_cups.ippRead(m_http, response.get())) != IPP_STATE_DATA) {
             if (state == IPP_STATE_ERROR)
-                return { HTTP_STATUS_ERROR, true, { nullptr, m_cups.ippDelete } };
+                return Unread(HTTP_STATUS_ERROR, true);
         }
         return { status, true, std::move(response) };
     }

@@ -221,6 +221,8 @@ void PrintQueue::AskForPassword(const std::shared_ptr<PrintControl> &control, co
 {
     const QPointer<PrintQueue> alive(this);
     Q_EMIT PasswordWanted(server, user);
+    // A receiver may have destroyed this object, which cppcheck does not see.
+    // cppcheck-suppress knownConditionTrueFalse
     if (alive && m_current && m_current->Control == control)
         DeclinePassword();
 }
