@@ -15,8 +15,9 @@
 
 namespace testsupport {
 
-// A result report on a fresh document and a print queue to print it, with nothing in the environment
-// that names a default printer of its own (PRINTER, LPDEST).
+// A result report on a fresh document and a print queue to print it (with the response limit the
+// test gives), with nothing in the environment that names a default printer of its own (PRINTER,
+// LPDEST).
 class PrintingTest : public ::testing::Test
 {
 protected:
