@@ -27,7 +27,7 @@ endif
 ifeq ($(SANITIZE),thread)
 BUILD_DIR := build-tsan
 CMAKE_OPTIONS += -DSANITIZE=thread
-BUILD_TARGETS := printer_test window_test window_printing_test command_line_test \
+BUILD_TARGETS := print_queue_test window_test window_printing_test command_line_test \
 	platform_choice_test application_identity_test termination_signals_test
 TEST_SELECTION := -L '^(printing|window|app)$$'
 # A report fails the test that caused it; what ThreadSanitizer cannot see into is listed, with

@@ -6,8 +6,6 @@
 
 #include <QApplication>
 #include <QByteArray>
-#include <QPrinter>
-#include <QTemporaryDir>
 #include <QTextEdit>
 
 #include <benchmark/benchmark.h>
@@ -21,7 +19,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 using report::PdfOf;
-using report::PrintDocument;
 using report::ResultReport;
 
 // The assessments of a quiz of `count` questions, every third answer wrong.
@@ -86,23 +83,9 @@ void AppendLineAfter(benchmark::State &state)
 }
 BENCHMARK(AppendLineAfter)->Arg(0)->Arg(99)->Arg(999)->UseManualTime()->Iterations(300);
 
-// A report of 100 questions printed to a PDF file: laid out for the page, three pages.
-void PrintHundredQuestionReport(benchmark::State &state)
-{
-    QTextEdit control;
-    ResultReport report(control.document());
-    WriteReport(report, Assessments(quiz::MaxQuestions));
-    QTemporaryDir dir;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(dir.filePath(u"report.pdf"_s));
-    for (auto _ : state)
-        PrintDocument(*control.document(), printer);
-}
-BENCHMARK(PrintHundredQuestionReport)->Unit(benchmark::kMillisecond);
-
-// The same report drawn as the PDF that goes to the print system, in memory, on A4 with margins of
-// a quarter and a half inch: the one step of printing that runs on the window's thread.
+// A report of 100 questions drawn as the PDF that goes to the print system, in memory, on A4 with
+// margins of a quarter and a half inch, three pages: the one step of printing that runs on the
+// window's thread.
 void DrawHundredQuestionReportForThePrintSystem(benchmark::State &state)
 {
     QTextEdit control;

@@ -65,6 +65,8 @@ const Desktop Desktops[] = {
     { "WaylandWithoutXWayland", nullptr, "wayland-0", "wayland", nullptr, nullptr },
     { "X11", nullptr, nullptr, "x11", ":0", nullptr },
     { "PlatformInTheEnvironment", "wayland", "wayland-0", "wayland", ":0", "wayland" },
+    // Qt takes an empty variable for one not set.
+    { "EmptyPlatformInTheEnvironment", "", "wayland-0", "wayland", ":0", "xcb;wayland" },
 };
 
 INSTANTIATE_TEST_SUITE_P(Desktops, ChoosePlatform, testing::ValuesIn(Desktops),

@@ -3,8 +3,9 @@
 #include "dialogs/ErrorReport.h"
 #include "dialogs/InputBox.h"
 #include "dialogs/MessageBox.h"
+#include "dialogs/PasswordBox.h"
 #include "support/ModalDialogs.h"
-#include "support/QtPrinters.h"
+#include "support/QStringPrintTo.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -310,6 +312,64 @@ TEST(ModalDialogs, GiveTheKeyboardBackToTheWindowThatHadIt)
                 QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, 10'000));
         EXPECT_EQ(QApplication::focusWidget(), &field);
     }
+}
+
+struct PasswordCase
+{
+    const char *way;
+    Answer answer;
+    std::optional<dialogs::Login> expected;
+};
+
+TEST(PasswordBox, GivesTheUserNameAndPasswordOnOkAndNothingOtherwise)
+{
+    for (const PasswordCase &input : std::vector<PasswordCase>{
+                 { "OK", Type(u"Chalk-42"_s), dialogs::Login{ u"pupil"_s, u"Chalk-42"_s } },
+                 { "another user", TypeLogin(u"teacher"_s, u"<b>x</b> & y"_s),
+                   dialogs::Login{ u"teacher"_s, u"<b>x</b> & y"_s } },
+                 { "Cancel by Esc", Type(u"typed"_s, Qt::Key_Escape), std::nullopt },
+                 { "closed", CloseByTitleBar(), std::nullopt } }) {
+        SCOPED_TRACE(input.way);
+        ModalDialogAnswers answers({ input.answer });
+        const std::optional<dialogs::Login> login =
+                dialogs::PasswordBox(Title, u"print.school.example"_s, u"pupil"_s);
+        EXPECT_TRUE(answers.AllUsed());
+        ASSERT_EQ(login.has_value(), input.expected.has_value());
+        if (login) {
+            EXPECT_EQ(login->User, input.expected->User);
+            EXPECT_EQ(login->Password, input.expected->Password);
+        }
+    }
+}
+
+TEST(PasswordBox, NamesTheServerInPlainTextAndHidesThePassword)
+{
+    const QString server = u"print<b>server</b>:631"_s;
+    QString lastPassword;
+    ModalDialogAnswers answers({ [&](QWidget &dialog) {
+        const QList<QLineEdit *> fields = dialog.findChildren<QLineEdit *>();
+        ASSERT_EQ(fields.size(), 2);
+        EXPECT_EQ(fields[0]->accessibleName(), u"User name"_s);
+        EXPECT_EQ(fields[0]->echoMode(), QLineEdit::Normal);
+        EXPECT_EQ(fields[1]->accessibleName(), u"Password"_s);
+        EXPECT_EQ(fields[1]->echoMode(), QLineEdit::Password);
+        EXPECT_TRUE(fields[1]->hasFocus());
+        const auto *label = dialog.findChild<QLabel *>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+        QObject::connect(fields[1], &QLineEdit::textChanged,
+                         [&lastPassword](const QString &text) { lastPassword = text; });
+        Type(u"secret"_s)(dialog);
+    } });
+    dialogs::PasswordBox(u"Caption"_s, server, u"pupil"_s);
+    EXPECT_EQ(lastPassword, QString()) << "the password stayed in the box";
+
+    ASSERT_EQ(answers.Seen().size(), 1U);
+    const SeenDialog &seen = answers.Seen().front();
+    EXPECT_EQ(seen.title, u"Caption"_s);
+    EXPECT_EQ(seen.text, u"The print server \"%1\" asks who is printing the report."_s.arg(server));
+    EXPECT_EQ(seen.fieldText, u"pupil"_s);
+    EXPECT_EQ(seen.buttons, (QStringList{ u"OK"_s, u"Cancel"_s }));
 }
 
 } // namespace

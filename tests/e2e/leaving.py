@@ -8,7 +8,7 @@ close-held-up        P then Close while the scheduler is held up: the window goe
                      still held up, and the program ends only once it goes on, the job printed
 leave-gone-host      the print server's host has gone (a connection attempt hangs): P then Close,
                      the window goes while the program still connects, and the program ends once
-                     the print system's answer limit has run out, with no box; P then SIGTERM, and
+                     the print system's response limit has run out, with no box; P then SIGTERM, and
                      P, Close then SIGTERM, each end the program before the print is given up
 terminate-dropped-connection
                      the print server takes the connection and drops it, then goes: SIGTERM while
@@ -18,7 +18,7 @@ terminate-unresolvable-host
                      the print server's name cannot be looked up (a name server that never
                      answers, in a network namespace of the test's own: run under
                      isolated-network): P then SIGTERM ends the program before the print is given
-                     up; P then Close ends it once the answer limit has run out
+                     up; P then Close ends it once the response limit has run out
 terminate-during-print
                      the print server takes the connection and never answers: P, the
                      instructions shown and closed meanwhile, then SIGTERM ends the program before
@@ -26,6 +26,10 @@ terminate-during-print
 print-failures-told  the print server refuses the connection, closes it, resets it at the job's
                      request, or drops it once the request went whole: each is told in its own
                      words
+silent-once-whole    the print server takes the whole report, makes the job and never answers:
+                     P is told, once the response limit has run out, that the report may print
+                     all the same, and it prints once; P then Close once the job is made ends
+                     the program before that limit could have run out, with no box
 terminate-in-each-phase
                      SIGTERM, SIGINT and SIGHUP in the start-up dialogue, the quiz, a message box
                      and the result phase: each ends the program, by that signal
@@ -44,10 +48,10 @@ from playing import (INSTRUCTIONS, WELCOME, close_in_result_phase, expect_end,
 from polling import wait_until
 from quiz_program import check, press, press_twice
 
-# The print system's longest silence before a print is given up (the program's answer limit), and
+# The print system's longest silence before a print is given up (the program's response limit), and
 # what a busy machine may add to the time the program takes to give it up and end, or to end on a
 # signal.
-ANSWER_LIMIT_SECONDS = 10
+RESPONSE_LIMIT_SECONDS = 10
 LATE_SECONDS = 5
 # How long a held-up scheduler stays held up at least once the program is waiting for it.
 HELD_UP_SECONDS = 3
@@ -72,17 +76,17 @@ def expect_no_box_until_exit(quiz, left):
         return quiz.process.poll() is not None
 
     a11y.wait_for("the program to end", ended_without_a_window,
-                  timeout=ANSWER_LIMIT_SECONDS + 2 * LATE_SECONDS)
+                  timeout=RESPONSE_LIMIT_SECONDS + 2 * LATE_SECONDS)
     return measured("Close to exit", quiz.seconds_until_exit(left))
 
 
 def expect_ended_before_given_up(quiz, signal_number, printed):
     """Sends the program a signal while its print, begun at `printed`, waits for a print system
     that does not answer, and checks that the signal ends it before the print could have been
-    given up at the answer limit; unless the machine was so slow that the signal came too late
+    given up at the response limit; unless the machine was so slow that the signal came too late
     to tell the two apart."""
     sent, ended = expect_ended_by(quiz, signal_number)
-    given_up = printed + ANSWER_LIMIT_SECONDS
+    given_up = printed + RESPONSE_LIMIT_SECONDS
     if sent < given_up - LATE_SECONDS:
         check(ended < given_up, f"the program ended when its print could have been given up, not "
                                 f"on {signal_number.name}")
@@ -118,7 +122,7 @@ def close_held_up(session):
             # The scheduler stays held up until the window has gone, however long that takes,
             # then for a second more (time enough for a program that would end with its window
             # to do so) and until a few seconds after the press; no longer, so that a busy
-            # machine does not bring the print near the answer limit.
+            # machine does not bring the print near the response limit.
             expect_window_gone(quiz, left)
             hold(max(1.0, printed + HELD_UP_SECONDS - time.monotonic()))
             check(quiz.process.poll() is None, "the program ended while the scheduler was held "
@@ -143,16 +147,16 @@ def leave_gone_host(session):
             expect_window_answers(quiz)
             left = close_in_result_phase(quiz)
             expect_window_gone(quiz, left)
-            # The connection attempt lasts until the print is given up, at the answer limit after
+            # The connection attempt lasts until the print is given up, at the response limit after
             # P at the earliest: the window did not wait for it. Only a machine slow enough to
             # take the pupil's Close near that moment leaves the two too close to tell apart.
-            if left < pressed + ANSWER_LIMIT_SECONDS - LATE_SECONDS:
+            if left < pressed + RESPONSE_LIMIT_SECONDS - LATE_SECONDS:
                 check(host.is_connecting(quiz.process.pid),
                       "the window went only once the program had stopped connecting")
             expect_no_box_until_exit(quiz, left)
             seconds = measured("P to exit", quiz.seconds_until_exit(printed))
             check(quiz.process.returncode == 0, f"the program ended with {quiz.process.returncode}")
-            check(seconds < ANSWER_LIMIT_SECONDS + LATE_SECONDS,
+            check(seconds < RESPONSE_LIMIT_SECONDS + LATE_SECONDS,
                   f"the program ended {seconds:.1f} s after the print began")
         for close_first in (False, True):
             with session.quiz(CUPS_SERVER=host.address) as quiz:
@@ -267,6 +271,50 @@ def print_failures_told(session):
             leave_in_result_phase(quiz)
 
 
+UNANSWERED_ONCE_SENT = ("The print system took the report, then did not answer within "
+                        f"{RESPONSE_LIMIT_SECONDS} seconds: it may print all the same.")
+
+
+def silent_once_whole(session):
+    with print_faults.print_server_fault("relay", "silent-once-whole") as server:
+        with session.quiz(CUPS_SERVER=server.address) as quiz:
+            reach_result_phase(quiz, "Pat Silent")
+            last = test_printer.last_job_id()
+            press("p")
+            printed = time.monotonic()
+            box = quiz.wait("the program to tell that the report may print",
+                            lambda: a11y.top_level(a11y.APPLICATION_TITLE))
+            measured("P to the box", time.monotonic() - printed)
+            text = a11y.find(box, a11y.LABEL).name
+            check(text == UNANSWERED_ONCE_SENT,
+                  f"the program told {text!r}, not {UNANSWERED_ONCE_SENT!r}")
+            [job] = test_printer.finished_jobs_after(last)
+            check(job.state == "completed", f"the print job is {job}")
+            step(f"told {text!r}; job {job.id} printed once")
+            press("Return")
+            quiz.wait("the window to have the keyboard focus again", quiz.focused_window)
+
+            last = job.id
+            press("p")
+            wait_until("the print server to make the job", lambda: test_printer.last_job_id() > last)
+            made = time.monotonic()
+            left = close_in_result_phase(quiz)
+            expect_window_gone(quiz, left)
+            expect_no_box_until_exit(quiz, left)
+            check(quiz.process.returncode == 0, f"the program ended with {quiz.process.returncode}")
+            ended = time.monotonic()
+            # A program that waited for the print system's answer would end at the response limit
+            # after the job was made, at the earliest.
+            if left < made + RESPONSE_LIMIT_SECONDS - LATE_SECONDS:
+                check(ended < made + RESPONSE_LIMIT_SECONDS,
+                      "the program waited for the print system's silence to run out")
+            else:
+                step("Close came too late to tell its end from the print being given up")
+        [job] = test_printer.finished_jobs_after(last)
+        check(job.state == "completed", f"the print job is {job}")
+        step(f"left once the print system had the report; job {job.id} printed once")
+
+
 def terminate_in_each_phase(session):
     def welcome_box(quiz):
         quiz.wait("the welcome box", lambda: a11y.top_level(a11y.APPLICATION_TITLE))
@@ -310,4 +358,5 @@ SCENARIOS = {"two-presses-held-up": two_presses_held_up, "close-held-up": close_
              "terminate-unresolvable-host": terminate_unresolvable_host,
              "terminate-during-print": terminate_during_print,
              "print-failures-told": print_failures_told,
+             "silent-once-whole": silent_once_whole,
              "terminate-in-each-phase": terminate_in_each_phase}

@@ -11,7 +11,8 @@ the result on the test printer that CUPS_SERVER points at, and leaves with "&Clo
 close-from-menu leaves a quiz of five questions in the middle through the popup menu's "&Close";
 screenreader plays a quiz of three questions by ear, with the Orca screen reader, and checks what
 Orca says at each step (screen_reader.py). The scenarios of leaving while a print is held up or
-cannot reach its print system, and of the termination signals, are in leaving.py. Each run of the
+cannot reach its print system, and of the termination signals, are in leaving.py; printing on a
+print server that asks who prints is in asking_who_prints.py. Each run of the
 program has a TMPDIR of its own, which the program must leave empty; each scenario prints the
 times that leaving took.
 """
@@ -26,6 +27,7 @@ import tempfile
 import pyatspi
 
 import accessibility as a11y
+import asking_who_prints
 import leaving
 import test_printer
 from desktop import desktop_session
@@ -291,7 +293,7 @@ def play_by_ear_in(quiz, orca):
 
 # Each scenario by its name on the command line.
 SCENARIOS = {"whole-quiz": play_whole_quiz, "close-from-menu": close_from_menu,
-             "screenreader": play_by_ear, **leaving.SCENARIOS}
+             "screenreader": play_by_ear, **leaving.SCENARIOS, **asking_who_prints.SCENARIOS}
 
 
 class Session:

@@ -77,3 +77,9 @@ def printed_words():
     # Without -layout pdftotext would gather the words into columns of its own guessing.
     return subprocess.run(["pdftotext", "-layout", pdf, "-"], check=True,
                           stdout=subprocess.PIPE, text=True).stdout.split()
+
+
+def tcp_address():
+    """Where the test printer's scheduler listens besides its socket, as CUPS_SERVER names it."""
+    with open(os.path.join(os.path.dirname(os.environ["CUPS_SERVER"]), "tcp-port")) as file:
+        return f"127.0.0.1:{int(file.read())}"

@@ -4,7 +4,7 @@
 #include "AnswersNearStops.h"
 #include "quiz/QuizState.h"
 #include "support/PrintingTest.h"
-#include "support/QtPrinters.h"
+#include "support/QStringPrintTo.h"
 #include "support/TestPrinter.h"
 
 #include <QFontMetricsF>
@@ -20,7 +20,7 @@
 #include <vector>
 
 // The report as it comes out of the test printer (tests/support/cups-test-server, named by
-// CUPS_SERVER), printed through printing::Printer: its text, its columns and its pages.
+// CUPS_SERVER), printed through printing::PrintQueue: its text, its columns and its pages.
 
 namespace {
 

@@ -4,16 +4,15 @@
 #include "AnswersNearStops.h"
 #include "report/ColumnGap.h"
 #include "report/DocumentPrinting.h"
+#include "printout/Paper.h"
 #include "printout/PrintFailure.h"
-#include "support/QtPrinters.h"
+#include "support/QStringPrintTo.h"
 #include "quiz/QuizState.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QGuiApplication>
-#include <QPrinter>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -32,7 +31,7 @@ namespace {
 using namespace Qt::StringLiterals;
 using printout::PrintError;
 using report::ColumnGapPoints;
-using report::PrintDocument;
+using report::PdfOf;
 using report::ResultReport;
 
 // Tab stops are lengths in layout pixels. The offscreen platform lays out at 96 dpi, where a
@@ -322,7 +321,9 @@ TEST_F(ReportInControl, FormatsAreTheControlsFontThenBold14Points)
     }
 }
 
-TEST(ResultReport, PrintingThatCannotBeginFailsAndLeavesTheReportAsItIs)
+// A paper too small to draw on (a tenth of a millimetre, with no room for margins) fails the
+// drawing in the words the pupil reads, and leaves the report as it is.
+TEST(ResultReport, DrawingThatCannotBeDoneFailsAndLeavesTheReportAsItIs)
 {
     QTextDocument document;
     ResultReport report(&document);
@@ -331,18 +332,14 @@ TEST(ResultReport, PrintingThatCannotBeginFailsAndLeavesTheReportAsItIs)
     report.AddFinalScore(1, 1);
     const QString before = document.toHtml();
 
-    QTemporaryDir dir;
-    QPrinter printer;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(dir.filePath(u"no such folder/report.pdf"_s));
     try {
-        PrintDocument(document, printer);
-        FAIL() << "printing began";
+        PdfOf(document, { .Width = 0.1, .Length = 0.1 }, report::JobTitle);
+        FAIL() << "the report was drawn";
     } catch (const PrintError &error) {
-        EXPECT_STREQ(error.what(), "Printer selected is not valid");
+        EXPECT_STREQ(error.what(),
+                     "The report could not be printed: the report could not be drawn");
     }
     EXPECT_EQ(document.toHtml(), before);
-    EXPECT_FALSE(QFile::exists(printer.outputFileName()));
 }
 
 } // namespace

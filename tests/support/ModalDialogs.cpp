@@ -4,6 +4,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QVariant>
 #include <QWidget>
 #include <QtTest/QTest>
@@ -51,6 +53,12 @@ SeenDialog Describe(QWidget &dialog)
     } else if (const auto *input = qobject_cast<QInputDialog *>(&dialog)) {
         seen.text = input->labelText();
         seen.fieldText = input->textValue();
+    } else {
+        // A dialog of the program's own: its first label, and its first field.
+        if (const auto *label = dialog.findChild<QLabel *>())
+            seen.text = label->text();
+        if (const auto *field = dialog.findChild<QLineEdit *>())
+            seen.fieldText = field->text();
     }
     seen.buttons = ButtonCaptions(dialog);
     for (const QWidget *window : QApplication::topLevelWidgets()) {
@@ -76,6 +84,20 @@ Answer Type(const QString &text, Qt::Key key)
         else
             QTest::keyClicks(&field, text);
         QTest::keyClick(&field, key);
+    };
+}
+
+Answer TypeLogin(const QString &user, const QString &password)
+{
+    return [user, password](QWidget &dialog) {
+        QTest::keyClick(&dialog, Qt::Key_U, Qt::AltModifier);
+        QWidget &userField = FocusedControl(dialog);
+        QTest::keyClick(&userField, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(&userField, user);
+        QTest::keyClick(&dialog, Qt::Key_P, Qt::AltModifier);
+        QWidget &passwordField = FocusedControl(dialog);
+        QTest::keyClicks(&passwordField, password);
+        QTest::keyClick(&passwordField, Qt::Key_Return);
     };
 }
 

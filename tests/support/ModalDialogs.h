@@ -18,8 +18,8 @@ namespace testsupport {
 struct SeenDialog
 {
     QString title;
-    QString text; // the message, or the prompt of an input box
-    QString fieldText; // an input box's field
+    QString text; // the message, the prompt of an input box, or another dialog's first label
+    QString fieldText; // an input box's field, or another dialog's first field
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons; // their captions, from left to right
     QStringList otherWindows; // the titles of the other windows then visible
@@ -33,6 +33,10 @@ Answer Press(Qt::Key key);
 
 // Types `text` over the selected text of the focused field, then presses `key`.
 Answer Type(const QString &text, Qt::Key key = Qt::Key_Return);
+
+// Types `user` over the user name of a password box (dialogs/PasswordBox.h), then `password`,
+// each field reached by its access key, then presses Enter.
+Answer TypeLogin(const QString &user, const QString &password);
 
 // Closes the dialog by its title bar.
 Answer CloseByTitleBar();

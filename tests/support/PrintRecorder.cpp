@@ -1,21 +1,21 @@
 // SPDX-License-Identifier: MIT
 #include "support/PrintRecorder.h"
 
-#include "printing/Printer.h"
+#include "printing/PrintQueue.h"
 
 #include <QTest>
 
 namespace testsupport {
 
-PrintRecorder::PrintRecorder(printing::Printer &printer)
+PrintRecorder::PrintRecorder(printing::PrintQueue &queue)
 {
     const auto handedOver = [this](const QString &name, int jobId) {
         m_handOvers.push_back({ name, jobId });
     };
-    QObject::connect(&printer, &printing::Printer::HandedOver, handedOver);
-    QObject::connect(&printer, &printing::Printer::Failed,
+    QObject::connect(&queue, &printing::PrintQueue::HandedOver, handedOver);
+    QObject::connect(&queue, &printing::PrintQueue::Failed,
                      [this](const QString &message) { m_failures.append(message); });
-    QObject::connect(&printer, &printing::Printer::Idle, [this] { ++m_idles; });
+    QObject::connect(&queue, &printing::PrintQueue::Idle, [this] { ++m_idles; });
 }
 
 bool PrintRecorder::WaitForOutcomes(int count) const

@@ -7,12 +7,12 @@
 #include <vector>
 
 namespace printing {
-class Printer;
+class PrintQueue;
 }
 
 namespace testsupport {
 
-// Keeps what a printing::Printer tells, in order.
+// Keeps what a printing::PrintQueue tells, in order.
 class PrintRecorder
 {
 public:
@@ -22,7 +22,7 @@ public:
         int JobId = 0;
     };
 
-    explicit PrintRecorder(printing::Printer &printer);
+    explicit PrintRecorder(printing::PrintQueue &queue);
 
     const std::vector<HandOver> &HandOvers() const { return m_handOvers; }
     const QStringList &Failures() const { return m_failures; }

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "support/PrintingTest.h"
 
-#include "support/QtPrinters.h"
+#include "support/QStringPrintTo.h"
 
 #include <QtGlobal>
 
 namespace testsupport {
 
-PrintingTest::PrintingTest()
+PrintingTest::PrintingTest(std::chrono::seconds responseLimit) : queue(nullptr, responseLimit)
 {
     qunsetenv("PRINTER");
     qunsetenv("LPDEST");
@@ -29,7 +29,7 @@ void PrintingTest::WriteShortReport()
 
 void PrintingTest::StartPrint()
 {
-    printer.Print(report::JobTitle, report.PdfDrawing());
+    queue.Print(report::JobTitle, report.PdfDrawing());
 }
 
 Job PrintingTest::Print()

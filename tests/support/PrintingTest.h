@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "printing/Printer.h"
+#include "printing/PrintQueue.h"
 #include "report/ResultReport.h"
 #include "support/PrintRecorder.h"
 #include "support/TestPrinter.h"
@@ -10,22 +10,24 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string_view>
 
 namespace testsupport {
 
-// A result report on a fresh document and a printer to print it, with nothing in the environment
-// that names a default printer of its own (PRINTER, LPDEST).
+// A result report on a fresh document and a print queue to print it (with the response limit the
+// test gives), with nothing in the environment that names a default printer of its own (PRINTER,
+// LPDEST).
 class PrintingTest : public ::testing::Test
 {
 protected:
-    PrintingTest();
+    explicit PrintingTest(std::chrono::seconds responseLimit = printing::ResponseLimit);
     ~PrintingTest() override;
 
     // A heading, two answers and the score.
     void WriteShortReport();
 
-    // Asks the printer to print the report as it is now.
+    // Asks the print queue to print the report as it is now.
     void StartPrint();
 
     // Prints the report, expects it handed over, and waits for its job to finish.
@@ -36,8 +38,8 @@ protected:
 
     QTextDocument document;
     report::ResultReport report{ &document };
-    printing::Printer printer;
-    PrintRecorder recorder{ printer };
+    printing::PrintQueue queue;
+    PrintRecorder recorder{ queue };
 };
 
 } // namespace testsupport

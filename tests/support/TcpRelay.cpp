@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <arpa/inet.h>
@@ -21,6 +23,8 @@
 namespace testsupport {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 constexpr int PrintJobOperation = 0x0002;
 // The relay's receive buffer: small, so that a large request fills it and the client's soon.
@@ -75,7 +79,8 @@ struct TcpRelay::Link
     bool Holding = false; // a Print-Job request has come
     std::size_t HeldPassed = 0; // how much of it went on (StallRequest)
     std::string HeldBack; // what was read of it beyond that, to go on once released
-    std::size_t HeldLeft = 0; // how much of it is still to come (DropOnceWhole)
+    std::size_t HeldLeft = 0; // how much of it is still to come (DropOnceWhole, SilentOnceWhole)
+    std::deque<std::pair<Clock::time_point, std::string>> Late; // answers due then (DelayAnswers)
 
     ~Link()
     {
@@ -84,8 +89,9 @@ struct TcpRelay::Link
     }
 };
 
-TcpRelay::TcpRelay(unsigned short schedulerPort, AtPrintJob mode, std::size_t heldAfter)
-    : m_schedulerPort(schedulerPort), m_mode(mode), m_heldAfter(heldAfter)
+TcpRelay::TcpRelay(unsigned short schedulerPort, AtPrintJob mode, std::size_t heldAfter,
+                   std::chrono::milliseconds delay)
+    : m_schedulerPort(schedulerPort), m_mode(mode), m_heldAfter(heldAfter), m_delay(delay)
 {
     m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     const int receiveBuffer = ReceiveBufferBytes;
@@ -128,14 +134,16 @@ void TcpRelay::Run()
 
     // Passes a client's bytes on, request by request, until a Print-Job request comes.
     const auto fromClient = [this](Link &link, std::string data, const auto &self) -> bool {
+        if (m_released && !link.Holding)
+            return WriteAll(link.Server, std::exchange(link.Pending, {}) + data);
         if (link.Holding && !m_released) {
             if (m_mode == AtPrintJob::Swallow)
                 return true;
-            if (m_mode == AtPrintJob::DropOnceWhole) {
+            if (m_mode == AtPrintJob::DropOnceWhole || m_mode == AtPrintJob::SilentOnceWhole) {
                 const std::size_t now = std::min(link.HeldLeft, data.size());
                 link.HeldLeft -= now;
                 return WriteAll(link.Server, std::string_view(data).substr(0, now))
-                        && link.HeldLeft > 0;
+                        && (link.HeldLeft > 0 || m_mode == AtPrintJob::SilentOnceWhole);
             }
             if (m_mode == AtPrintJob::StallRequest) {
                 const std::size_t now = std::min(data.size(), m_heldAfter - link.HeldPassed);
@@ -171,6 +179,16 @@ void TcpRelay::Run()
                 ::setsockopt(link.Client, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
                 return false;
             }
+            if (m_mode == AtPrintJob::ExpectationFailed || m_mode == AtPrintJob::UpgradeRequired) {
+                m_released = true;
+                WriteAll(link.Client,
+                         m_mode == AtPrintJob::ExpectationFailed
+                                 ? "HTTP/1.1 417 Expectation Failed\r\nContent-Length: 0\r\n"
+                                   "Connection: close\r\n\r\n"
+                                 : "HTTP/1.1 426 Upgrade Required\r\nContent-Length: 0\r\n"
+                                   "Upgrade: TLS/1.2,TLS/1.1,TLS/1.0\r\nConnection: close\r\n\r\n");
+                return false;
+            }
             link.HeldLeft = ipp + ContentLength(request.substr(0, ipp));
             return self(link, std::move(request), self);
         }
@@ -183,7 +201,28 @@ void TcpRelay::Run()
                 && link.HeldPassed >= m_heldAfter;
     };
 
+    // Passes on the late answers that are due, and gives how long until the next one is, in
+    // milliseconds; -1 when none is waiting.
+    const auto passLateAnswers = [&links] {
+        int wait = -1;
+        for (const auto &link : links) {
+            const Clock::time_point now = Clock::now();
+            while (!link->Late.empty() && link->Late.front().first <= now) {
+                WriteAll(link->Client, link->Late.front().second);
+                link->Late.pop_front();
+            }
+            if (!link->Late.empty()) {
+                const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+                        link->Late.front().first - now);
+                wait = wait < 0 ? static_cast<int>(left.count())
+                                : std::min(wait, static_cast<int>(left.count()));
+            }
+        }
+        return wait;
+    };
+
     for (;;) {
+        const int wait = passLateAnswers();
         std::vector<pollfd> watched{ { m_wakeUp[0], POLLIN, 0 }, { m_listener, POLLIN, 0 } };
         for (const auto &link : links) {
             // A stalled request is not read; a client that leaves is still seen.
@@ -191,7 +230,7 @@ void TcpRelay::Run()
                     { link->Client, static_cast<short>(isStalled(*link) ? POLLRDHUP : POLLIN), 0 });
             watched.push_back({ link->Server, POLLIN, 0 });
         }
-        if (::poll(watched.data(), watched.size(), -1) < 0)
+        if (::poll(watched.data(), watched.size(), wait) < 0)
             continue;
         if (watched[0].revents) {
             char why = 0;
@@ -233,12 +272,15 @@ void TcpRelay::Run()
             }
             if (open && server.revents) {
                 const ssize_t read = ::recv(link.Server, buffer.data(), buffer.size(), 0);
-                const bool withheld = link.Holding && !m_released
-                        && (m_mode == AtPrintJob::Swallow || m_mode == AtPrintJob::WithholdAnswers);
-                open = read > 0
-                        && (withheld
-                            || WriteAll(link.Client,
-                                        { buffer.data(), static_cast<std::size_t>(read) }));
+                const bool held = link.Holding && !m_released;
+                const bool withheld = held
+                        && (m_mode == AtPrintJob::Swallow || m_mode == AtPrintJob::WithholdAnswers
+                            || (m_mode == AtPrintJob::SilentOnceWhole && link.HeldLeft == 0));
+                std::string answer(buffer.data(), read > 0 ? static_cast<std::size_t>(read) : 0);
+                if (read > 0 && held && m_mode == AtPrintJob::DelayAnswers)
+                    link.Late.emplace_back(Clock::now() + m_delay, std::move(answer));
+                else
+                    open = read > 0 && (withheld || WriteAll(link.Client, answer));
             }
             if (!open)
                 closed.push_back(&link);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <thread>
 
@@ -30,9 +31,23 @@ public:
         // The request goes on to the scheduler whole, with the scheduler's answers to it until
         // then; then the connection is closed before the scheduler's answer to the whole request.
         DropOnceWhole,
+        // The request goes on to the scheduler whole, with the scheduler's answers to it until
+        // then; then no answer comes back: the scheduler's answer to the whole request is
+        // withheld.
+        SilentOnceWhole,
+        // Everything goes on both ways, but each of the scheduler's answers to the request comes
+        // back `delay` late.
+        DelayAnswers,
+        // The relay answers the request's head itself, as a print server or a proxy may, and
+        // closes the connection; from then on everything goes on both ways, as after Release. It
+        // answers "417 Expectation Failed" (it takes no "Expect: 100-continue"), or "426 Upgrade
+        // Required" (it wants the connection encrypted).
+        ExpectationFailed,
+        UpgradeRequired,
     };
 
-    TcpRelay(unsigned short schedulerPort, AtPrintJob mode, std::size_t heldAfter = 0);
+    TcpRelay(unsigned short schedulerPort, AtPrintJob mode, std::size_t heldAfter = 0,
+             std::chrono::milliseconds delay = {});
     ~TcpRelay();
     TcpRelay(const TcpRelay &) = delete;
     TcpRelay &operator=(const TcpRelay &) = delete;
@@ -42,7 +57,7 @@ public:
     // True once a Print-Job request has come and is being held up.
     bool IsHolding() const { return m_holding.load(); }
 
-    // From now on everything goes on both ways, what was held up too.
+    // From now on everything goes on both ways, what was held up too, and nothing more is read.
     void Release();
 
 private:
@@ -53,6 +68,7 @@ private:
     unsigned short m_schedulerPort;
     AtPrintJob m_mode;
     std::size_t m_heldAfter;
+    std::chrono::milliseconds m_delay;
     int m_listener = -1;
     int m_wakeUp[2] = { -1, -1 };
     unsigned short m_port = 0;

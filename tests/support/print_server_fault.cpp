@@ -5,7 +5,7 @@
 //   print-server-fault held-up-scheduler      the test printer's scheduler (CUPS_SERVER) held up
 //   print-server-fault silent                 a print server that never answers
 //   print-server-fault refusing|closing|gone|dropping-the-first-connection
-//   print-server-fault relay swallow|withhold-answers|reset|drop-once-whole
+//   print-server-fault relay swallow|withhold-answers|reset|drop-once-whole|silent-once-whole
 //                                             a relay in front of the test printer's scheduler
 //
 // The first line it writes is what CUPS_SERVER must name to reach the server ("held" for the held
@@ -59,6 +59,7 @@ int Run(const std::string &kind, const std::string &mode)
         { "withhold-answers", TcpRelay::AtPrintJob::WithholdAnswers },
         { "reset", TcpRelay::AtPrintJob::Reset },
         { "drop-once-whole", TcpRelay::AtPrintJob::DropOnceWhole },
+        { "silent-once-whole", TcpRelay::AtPrintJob::SilentOnceWhole },
     };
     if (kind == "held-up-scheduler") {
         const HeldUpScheduler heldUp;
@@ -91,7 +92,8 @@ int Run(const std::string &kind, const std::string &mode)
     } else {
         std::cerr << "usage: print-server-fault held-up-scheduler | silent | refusing | closing | "
                      "gone | dropping-the-first-connection | relay swallow | relay "
-                     "withhold-answers | relay reset | relay drop-once-whole\n";
+                     "withhold-answers | relay reset | relay drop-once-whole | relay "
+                     "silent-once-whole\n";
         return 2;
     }
     return 0;

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "Form1Fixture.h"
-#include "printing/Printer.h"
+#include "printing/PrintQueue.h"
 #include "support/ModalDialogs.h"
 #include "support/PrintServers.h"
-#include "support/QtPrinters.h"
+#include "support/QStringPrintTo.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TcpRelay.h"
 #include "support/TestPrinter.h"
 
 #include <QAccessible>
@@ -171,23 +173,23 @@ TEST_P(LeavingTest, WithAReportHeldUpHidesTheWindowAtOnceAndEndsOnceItIsHandedOv
 }
 
 // Two reports left to hand over when the pupil leaves, each of which the print system holds up for
-// a while, but never for the answer limit: the program waits for both, however long they take in
+// a while, but never for the response limit: the program waits for both, however long they take in
 // all, and ends once the second is handed over.
 TEST_F(Form1PrintingTest, LeavingWithTwoReportsWaitsAsLongAsThePrintSystemAnswers)
 {
     using namespace std::chrono_literals;
-    // Less than the answer limit each, more than it together.
+    // Less than the response limit each, more than it together.
     constexpr std::chrono::seconds HeldFor{ 6 };
     ReachResultPhase();
     const int last = LastJobId();
-    auto *printer = form.findChild<printing::Printer *>();
-    ASSERT_NE(printer, nullptr);
+    auto *queue = form.findChild<printing::PrintQueue *>();
+    ASSERT_NE(queue, nullptr);
     std::optional<HeldUpScheduler> heldUp(std::in_place);
     PressPrint();
     PressPrint();
     int handedOver = 0;
     // Held up again as soon as the first is handed over, before the second starts.
-    QObject::connect(printer, &printing::Printer::HandedOver, &form, [&] {
+    QObject::connect(queue, &printing::PrintQueue::HandedOver, &form, [&] {
         if (++handedOver == 1) {
             heldUp.emplace();
             QTimer::singleShot(HeldFor, Qt::PreciseTimer, &form, [&] { heldUp.reset(); });
@@ -209,6 +211,79 @@ TEST_F(Form1PrintingTest, LeavingWithTwoReportsWaitsAsLongAsThePrintSystemAnswer
     for (const Job &job : FinishedJobsAfter(last, 2)) {
         SCOPED_TRACE(job.Id);
         EXPECT_EQ(job.State, u"completed"_s) << SchedulerErrors();
+    }
+}
+
+// A print system that takes the whole report, makes the job and falls silent may well print it:
+// the pupil who leaves then is not kept waiting for its silence to run out, and nothing is told.
+TEST_F(Form1PrintingTest, LeavingOnceThePrintSystemHasTheWholeReportEndsAtOnce)
+{
+    ReachResultPhase();
+    const int last = LastJobId();
+    TcpRelay relay(SchedulerTcpPort(), TcpRelay::AtPrintJob::SilentOnceWhole);
+    const ScopedEnvironment throughRelay("CUPS_SERVER",
+                                         "127.0.0.1:" + QByteArray::number(relay.Port()));
+    auto *queue = form.findChild<printing::PrintQueue *>();
+    ASSERT_NE(queue, nullptr);
+    bool told = false;
+    QObject::connect(queue, &printing::PrintQueue::Failed, &form, [&told] { told = true; });
+    PressPrint();
+    ASSERT_TRUE(QTest::qWaitFor([last] { return LastJobId() > last; }, 30'000))
+            << "the scheduler made no job";
+    ASSERT_TRUE(QTest::qWaitFor([queue] { return !queue->IsHandingOver(); }))
+            << "the print queue does not know that the print system has the whole report";
+    const int code = RunInEventLoop([this] { form.close(); }, 30s);
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(told) << "the program waited for the print system's silence to run out";
+    EXPECT_EQ(FinishedJobsAfter(last, 1).size(), 1U);
+}
+
+// A print server that asks who prints (run with the test printer with users): the window asks
+// the pupil in a box of its own over it, once, while the print waits. A password taken prints the
+// report once; Cancel sends nothing and tells nothing; a wrong password is told.
+using Form1AskingWhoPrints = Form1PrintingTest;
+
+TEST_F(Form1AskingWhoPrints, AsksForThePasswordOverTheWindow)
+{
+    struct Case
+    {
+        const char *way;
+        Answer answer;
+        QString told; // the error box's text, or none
+        int jobs;
+    };
+    ReachResultPhase();
+    const QString server = u"127.0.0.1:%1"_s.arg(SchedulerTcpPort());
+    const ScopedEnvironment overTcp("CUPS_SERVER", server.toLatin1());
+    auto *queue = form.findChild<printing::PrintQueue *>();
+    ASSERT_NE(queue, nullptr);
+    for (const Case &row : std::vector<Case>{
+                 { "password", TypeLogin(u"pupil"_s, u"Chalk-42"_s), {}, 1 },
+                 { "Cancel", Press(Qt::Key_Escape), {}, 0 },
+                 { "wrong password", TypeLogin(u"pupil"_s, u"Chalk-24"_s),
+                   u"The print server \"%1\" did not accept the user name \"pupil\" or its "
+                   "password: the report was not printed."_s.arg(server),
+                   0 } }) {
+        SCOPED_TRACE(row.way);
+        const int last = LastJobId();
+        std::vector<Answer> answers{ row.answer };
+        if (!row.told.isNull())
+            answers.push_back(Press(Qt::Key_Return));
+        ModalDialogAnswers dialogs(answers);
+        PressPrint();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.AllUsed() && !queue->IsHandingOver(); },
+                                    60'000));
+        ASSERT_EQ(dialogs.Seen().size(), answers.size());
+        const SeenDialog &asked = dialogs.Seen().front();
+        EXPECT_EQ(asked.title, Title);
+        EXPECT_EQ(asked.text,
+                  u"The print server \"%1\" asks who is printing the report."_s.arg(server));
+        EXPECT_EQ(asked.otherWindows, QStringList{ form.windowTitle() });
+        if (!row.told.isNull()) {
+            EXPECT_EQ(dialogs.Seen().back().text, row.told);
+        }
+        EXPECT_EQ(FinishedJobsAfter(last, row.jobs).size(), std::size_t(row.jobs));
+        ActivateAgain();
     }
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Form1Fixture.h"
 #include "support/ModalDialogs.h"
-#include "support/QtPrinters.h"
+#include "support/QStringPrintTo.h"
 #include "quiz/QuizState.h"
 #include "support/ScopedEnvironment.h"
 #include "window/Unit1.h"

@@ -18,10 +18,14 @@ enum class Failure {
     InvalidPrinter, // the default printer named in the settings does not exist
     ServerUnreachable, // the print server named in the settings (`subject`) refused or dropped us
     Unanswered, // the print system did not answer within `seconds`
+    UnansweredOnceSent, // the same, once it had the whole report: a job may come of it
     ConnectionLost, // the connection broke before the report had gone whole: no job comes of it
     LostOnceSent, // the connection broke after the report had gone whole: a job may come of it
     Refused, // the printer `subject` refused the job, for `reason` (the print system's words)
+    NotAuthenticated, // the print server `subject` did not accept who prints, the user `reason`
+    NotAllowed, // the print server `subject` does not let the user `reason` print
     JobFailed, // the printer `subject` stopped or aborted the job, for `reason` (the same)
+    NotDrawn, // the report could not be drawn for the printer's paper
     Other, // anything else, which `reason` tells (a report that could not be drawn...)
 };
 
@@ -42,6 +46,9 @@ inline std::string Words(Failure why, const std::string &subject, const std::str
     case Failure::Unanswered:
         return "The printer cannot be reached: the print system did not answer within "
                 + std::to_string(seconds.count()) + " seconds";
+    case Failure::UnansweredOnceSent:
+        return "The print system took the report, then did not answer within "
+                + std::to_string(seconds.count()) + " seconds: it may print all the same";
     case Failure::ConnectionLost:
         return "The report could not be sent: the connection to the print system was lost";
     case Failure::LostOnceSent:
@@ -49,8 +56,16 @@ inline std::string Words(Failure why, const std::string &subject, const std::str
                "may print all the same";
     case Failure::Refused:
         return "The printer \"" + subject + "\" refused the report: " + reason;
+    case Failure::NotAuthenticated:
+        return "The print server \"" + subject + "\" did not accept the user name \"" + reason
+                + "\" or its password: the report was not printed";
+    case Failure::NotAllowed:
+        return "The print server \"" + subject + "\" does not let the user \"" + reason
+                + "\" print: the report was not printed";
     case Failure::JobFailed:
         return "The printer \"" + subject + "\" could not print the report: " + reason;
+    case Failure::NotDrawn:
+        return "The report could not be printed: the report could not be drawn";
     case Failure::Other:
         break;
     }

@@ -100,7 +100,7 @@ Destination FindDefaultDestination(const ServerConnection &connection)
         connection.ThrowIfCutShort();
         throw PrintError(named ? Failure::InvalidPrinter : Failure::NoDefaultPrinter);
     }
-    connection.Control().Answered();
+    connection.Control().Responded();
 
     Destination destination;
     destination.Name = dest->name;
@@ -116,7 +116,7 @@ Destination FindDefaultDestination(const ServerConnection &connection)
     const std::unique_ptr<cups_dinfo_t, decltype(freeInfo)> info(
             cups.cupsCopyDestInfo(http, dest.get()), freeInfo);
     connection.ThrowIfCutShort();
-    connection.Control().Answered();
+    connection.Control().Responded();
     destination.Media = info ? ChosenPaper(cups, http, dest.get(), info.get()) : UnknownPaper;
     return destination;
 }

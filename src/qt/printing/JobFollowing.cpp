@@ -28,7 +28,7 @@ constexpr Clock::duration LongestPause = 8s;
 // What one read of the job told.
 struct Reading
 {
-    bool Answered = false;
+    bool Responded = false;
     bool Ended = false;
     // The job was stopped or aborted, for this reason.
     std::optional<std::string> Failure = std::nullopt;
@@ -68,19 +68,19 @@ public:
             return {};
         // The job is gone: it ended, or the print system forgot it.
         if (status == IPP_STATUS_ERROR_NOT_FOUND)
-            return { .Answered = true, .Ended = true };
+            return { .Responded = true, .Ended = true };
         if (status > IPP_STATUS_OK_EVENTS_COMPLETE)
             return {};
         ipp_attribute_t *state = m_cups.ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM);
         const int jobState = state ? m_cups.ippGetInteger(state, 0) : 0;
         if (!HasFailed(jobState))
-            return { .Answered = true, .Ended = jobState >= IPP_JSTATE_CANCELED };
+            return { .Responded = true, .Ended = jobState >= IPP_JSTATE_CANCELED };
         std::optional<std::string> reason = TextOf(
                 m_cups.ippFindAttribute(response.get(), "job-printer-state-message", IPP_TAG_TEXT));
         if (reason->empty())
             reason = ReasonInEvents();
         // Unanswered, the events are asked for again at the next read.
-        return { .Answered = reason.has_value(), .Failure = reason };
+        return { .Responded = reason.has_value(), .Failure = reason };
     }
 
 private:
@@ -162,12 +162,12 @@ std::optional<std::string> FollowJob(ServerConnection &connection, const Destina
     bool connected = true;
     while (Clock::now() < end && control.Pause(pause)) {
         pause = std::min(pause * 2, LongestPause);
-        connection.LimitWaits(control.AnswerLimit());
+        connection.LimitWaits(control.ResponseLimit());
         if (!connected && !connection.Reconnect())
             continue;
         const Reading reading = follower.Read();
         // A connection that went unanswered may be broken: the next read starts afresh.
-        connected = reading.Answered;
+        connected = reading.Responded;
         if (reading.Failure || reading.Ended)
             return reading.Failure;
     }

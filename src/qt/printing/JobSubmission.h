@@ -5,6 +5,7 @@
 
 namespace printing {
 
+class Authentication;
 class ServerConnection;
 struct Destination;
 
@@ -17,9 +18,12 @@ struct SubmittedJob
 
 // Hands `pdf` over to `destination` as one Print-Job request for a job named `title`, with the
 // options as `lp` adds them and a subscription to the job's events. The body goes once the
-// scheduler asks for it ("100 Continue"), and its last byte only if the control still allows it
-// (see docs/printing.md). Throws printout::PrintError.
-SubmittedJob SubmitJob(ServerConnection &connection, const Destination &destination,
-                       const std::string &title, const std::string &pdf);
+// scheduler asks for it ("100 Continue"), and its last byte only if the control still allows it;
+// the request goes again where the print system asks who prints (`authentication`), for an
+// encrypted connection, or for no "100 Continue" (see docs/printing.md). Throws
+// printout::PrintError.
+SubmittedJob SubmitJob(ServerConnection &connection, Authentication &authentication,
+                       const Destination &destination, const std::string &title,
+                       const std::string &pdf);
 
 } // namespace printing

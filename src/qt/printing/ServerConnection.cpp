@@ -30,13 +30,13 @@ std::string NamedServer(const CupsLibrary &cups)
 } // namespace
 
 // libcups is given no cancel flag: it would read a plain int that another thread writes. A connect
-// ends by itself within the answer limit; the Printer, which gives up at that limit too, never
+// ends by itself within the response limit; the PrintQueue, which gives up at that limit too, never
 // waits for it.
 ServerConnection::ServerConnection(const CupsLibrary &cups, PrintControl &control)
     : m_cups(cups), m_control(control)
 {
     const Clock::time_point start = Clock::now();
-    const auto limit = std::chrono::milliseconds(m_control.AnswerLimit());
+    const auto limit = std::chrono::milliseconds(m_control.ResponseLimit());
     m_http = m_cups.httpConnect2(m_cups.cupsServer(), m_cups.ippPort(), nullptr, AF_UNSPEC,
                                  m_cups.cupsEncryption(), 1, static_cast<int>(limit.count()),
                                  nullptr);
@@ -48,7 +48,7 @@ ServerConnection::ServerConnection(const CupsLibrary &cups, PrintControl &contro
         return static_cast<ServerConnection *>(connection)->KeepWaiting() ? 1 : 0;
     };
     m_cups.httpSetTimeout(m_http, PollMilliseconds / 1000.0, keepWaiting, this);
-    m_control.Answered();
+    m_control.Responded();
 }
 
 ServerConnection::~ServerConnection()
@@ -56,10 +56,16 @@ ServerConnection::~ServerConnection()
     m_cups.httpClose(m_http);
 }
 
+std::string ServerConnection::ServerName() const
+{
+    const std::string server = NamedServer(m_cups);
+    return server.empty() ? "localhost" : server;
+}
+
 PrintError ServerConnection::Unreachable() const
 {
     if (m_cutShort)
-        return PrintError(Failure::Unanswered, {}, {}, m_control.AnswerLimit());
+        return PrintError(Failure::Unanswered, {}, {}, m_control.ResponseLimit());
     const std::string server = NamedServer(m_cups);
     return server.empty() ? PrintError(Failure::NoDefaultPrinter)
                           : PrintError(Failure::ServerUnreachable, server);
@@ -73,10 +79,10 @@ void ServerConnection::ThrowIfCutShort() const
 
 bool ServerConnection::Reconnect()
 {
-    const auto limit = std::chrono::milliseconds(m_control.AnswerLimit());
+    const auto limit = std::chrono::milliseconds(m_control.ResponseLimit());
     if (m_cups.httpReconnect2(m_http, static_cast<int>(limit.count()), nullptr) != 0)
         return false;
-    m_control.Answered();
+    m_control.Responded();
     return true;
 }
 

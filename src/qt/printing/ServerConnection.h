@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <optional>
+#include <string>
 
 namespace printout {
 class PrintError;
@@ -20,7 +21,7 @@ class PrintControl;
 class ServerConnection
 {
 public:
-    // Connects, within the control's answer limit. Throws printout::PrintError.
+    // Connects, within the control's response limit. Throws printout::PrintError.
     ServerConnection(const CupsLibrary &cups, PrintControl &control);
     ~ServerConnection();
     ServerConnection(const ServerConnection &) = delete;
@@ -30,7 +31,11 @@ public:
     PrintControl &Control() const { return m_control; }
     http_t *Http() const { return m_http; }
 
-    // Why an exchange had no answer: the print system could not be reached.
+    // The print server, as the pupil may know it: host[:port], or "localhost" for this machine's
+    // own print system.
+    std::string ServerName() const;
+
+    // Why an exchange had no response: the print system could not be reached.
     printout::PrintError Unreachable() const;
     // Throws Unreachable() if a wait was cut short in the last call.
     void ThrowIfCutShort() const;

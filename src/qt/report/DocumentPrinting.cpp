@@ -6,9 +6,8 @@
 #include "report/PaperLayout.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QPainter>
 #include <QBuffer>
-#include <QPagedPaintDevice>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -35,23 +34,21 @@ std::unique_ptr<QTextDocument> PagedCopy(const QTextDocument &document, QSizeF p
     return copy;
 }
 
-} // namespace
-
-void PrintDocument(const QTextDocument &document, QPagedPaintDevice &device)
+// Draws `document` on `writer`'s pages.
+void Draw(const QTextDocument &document, QPdfWriter &writer)
 {
     const qreal layoutDpi = LayoutDotsPerInch();
     const QSizeF pageSize =
-            device.pageLayout().paintRect(QPageLayout::Point).size() * LayoutPixelsPerPoint();
+            writer.pageLayout().paintRect(QPageLayout::Point).size() * LayoutPixelsPerPoint();
     // Pages less than a pixel high would take more pages than can be counted.
     if (!(pageSize.width() >= 1 && pageSize.height() >= 1))
-        throw printout::PrintError(printout::Failure::InvalidPrinter);
+        throw printout::PrintError(printout::Failure::NotDrawn);
     const auto pages = PagedCopy(document, pageSize);
 
-    // QTextDocument::print would return quietly when the printer cannot start.
     QPainter painter;
-    if (!painter.begin(&device))
-        throw printout::PrintError(printout::Failure::InvalidPrinter);
-    painter.scale(device.logicalDpiX() / layoutDpi, device.logicalDpiY() / layoutDpi);
+    if (!painter.begin(&writer))
+        throw printout::PrintError(printout::Failure::NotDrawn);
+    painter.scale(writer.logicalDpiX() / layoutDpi, writer.logicalDpiY() / layoutDpi);
     painter.setPen(Qt::black);
 
     // Line by line, each on the page that holds it. (The document layout's own drawing also
@@ -65,12 +62,14 @@ void PrintDocument(const QTextDocument &document, QPagedPaintDevice &device)
             const qreal middle = layout->position().y() + line.y() + line.height() / 2;
             const int linePage = static_cast<int>(middle / pageSize.height());
             for (; page < linePage; ++page)
-                device.newPage();
+                writer.newPage();
             line.draw(&painter, layout->position() - QPointF(0, page * pageSize.height()));
         }
     }
     painter.end();
 }
+
+} // namespace
 
 QByteArray PdfOf(const QTextDocument &document, const printout::Paper &paper, const QString &title)
 {
@@ -80,7 +79,7 @@ QByteArray PdfOf(const QTextDocument &document, const printout::Paper &paper, co
         QPdfWriter writer(&pdf);
         writer.setTitle(title);
         writer.setPageLayout(PageLayoutOf(paper));
-        PrintDocument(document, writer);
+        Draw(document, writer);
     }
     return pdf.data();
 }

@@ -43,7 +43,7 @@ public:
     void AddFinalScore(int score, int questionCount);
 
     // Draws the report as it is now, whatever is written into it later, as a PDF titled JobTitle
-    // on a paper (for printing::Printer). It copies the document now; the copy lives with the
+    // on a paper (for printing::PrintQueue). It copies the document now; the copy lives with the
     // function.
     std::function<QByteArray(const printout::Paper &paper)> PdfDrawing() const;
 

@@ -7,7 +7,9 @@
 #include "dialogs/ErrorReport.h"
 #include "dialogs/InputBox.h"
 #include "dialogs/MessageBox.h"
-#include "printing/Printer.h"
+#include "dialogs/PasswordBox.h"
+#include "drill/Texts.h"
+#include "printing/PrintQueue.h"
 #include "quiz/QuizState.h"
 #include "window/AccessibleFocus.h"
 
@@ -81,7 +83,7 @@ TForm1::TForm1(QWidget *parent)
       m_ui(SetUpForm(this)),
       m_report(m_ui->RichEdit1->document()),
       m_rules(*this),
-      m_printer(std::make_unique<printing::Printer>(this))
+      m_printQueue(std::make_unique<printing::PrintQueue>(this))
 {
     // A title bar with the caption alone, on a window of fixed size.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -102,9 +104,11 @@ TForm1::TForm1(QWidget *parent)
     addAction(m_ui->Help1);
     m_ui->Edit1->setFocus();
 
-    connect(m_printer.get(), &printing::Printer::Failed, this, &TForm1::PrintFailed);
-    connect(m_printer.get(), &printing::Printer::HandedOver, this, &TForm1::PrintHandedOver);
-    connect(m_printer.get(), &printing::Printer::Idle, this, &TForm1::PrintsDone);
+    connect(m_printQueue.get(), &printing::PrintQueue::Failed, this, &TForm1::PrintFailed);
+    connect(m_printQueue.get(), &printing::PrintQueue::HandedOver, this, &TForm1::PrintHandedOver);
+    connect(m_printQueue.get(), &printing::PrintQueue::Idle, this, &TForm1::PrintsDone);
+    connect(m_printQueue.get(), &printing::PrintQueue::PasswordWanted, this,
+            &TForm1::PrintPasswordWanted);
 }
 
 TForm1::~TForm1() = default;
@@ -305,7 +309,7 @@ void TForm1::PrintReport()
 {
     // Each press is a job of its own, printed after those asked for before it: the report as it
     // is now.
-    m_printer->Print(report::JobTitle, m_report.PdfDrawing());
+    m_printQueue->Print(report::JobTitle, m_report.PdfDrawing());
 }
 
 void TForm1::Terminate()
@@ -315,17 +319,17 @@ void TForm1::Terminate()
 
 void TForm1::StopPrinting()
 {
-    m_printer->Stop();
+    m_printQueue->Stop();
 }
 
 // The window goes at once. The program ends now, or once no report is being handed over any more
-// (PrintsDone): the printer gives up each one that the print system leaves unanswered for its
-// answer limit, and that rule alone says how long the program waits.
+// (PrintsDone): the print queue gives up each one that the print system leaves unanswered for its
+// response limit, and that rule alone says how long the program waits.
 void TForm1::Leave()
 {
     hide();
     m_left = true;
-    if (!m_printer->IsHandingOver())
+    if (!m_printQueue->IsHandingOver())
         QCoreApplication::exit(0);
 }
 
@@ -356,6 +360,19 @@ void TForm1::PrintHandedOver(const QString &printer)
         else
             window::RenewAccessibleObject(widget);
     }
+}
+
+// Asked in the program's own box, over the window, while the print waits; once the pupil has left,
+// nobody is there to ask, and that print is not sent.
+void TForm1::PrintPasswordWanted(const QString &server, const QString &user)
+{
+    std::optional<dialogs::Login> login;
+    if (!m_left)
+        login = dialogs::PasswordBox(QString::fromUtf8(drill::ApplicationTitle), server, user);
+    if (login)
+        m_printQueue->GivePassword(login->User, login->Password);
+    else
+        m_printQueue->DeclinePassword();
 }
 
 void TForm1::PrintsDone()

@@ -15,7 +15,7 @@ class QKeyEvent;
 class QShowEvent;
 
 namespace printing {
-class Printer;
+class PrintQueue;
 }
 
 namespace Ui {
@@ -30,7 +30,7 @@ class TForm1;
 //
 // When the pupil leaves, the window goes at once; reports still being handed over to the print
 // system go on out of sight, and the program ends once each is handed over, or given up because
-// the print system left it unanswered for the printer's answer limit.
+// the print system left it unanswered for the print queue's response limit.
 class TForm1 : public QWidget, private drill::FrontEnd
 {
     Q_OBJECT
@@ -88,11 +88,12 @@ private:
     void Leave();
     void PrintFailed(const QString &message);
     void PrintHandedOver(const QString &printer);
+    void PrintPasswordWanted(const QString &server, const QString &user);
     void PrintsDone();
 
     const std::unique_ptr<Ui::TForm1> m_ui;
     report::ResultReport m_report;
     drill::QuizForm m_rules;
-    const std::unique_ptr<printing::Printer> m_printer;
+    const std::unique_ptr<printing::PrintQueue> m_printQueue;
     bool m_left = false;
 };

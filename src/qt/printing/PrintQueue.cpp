@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "printing/Printer.h"
+#include "printing/PrintQueue.h"
 
+#include "printing/Authentication.h"
 #include "printing/CupsLibrary.h"
 #include "printing/Destination.h"
 #include "printing/JobFollowing.h"
@@ -25,18 +26,11 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-using Report = PrintControl::Report;
+using Event = PrintControl::Event;
 
-// How often the Printer looks again while a request's last byte is on its way (it goes at once:
+// How often the PrintQueue looks again while a request's last byte is on its way (it goes at once:
 // the connection has room for it).
 constexpr std::chrono::milliseconds LastByteRecheck = 10ms;
-
-// The print system may ask who the pupil is; there is nobody to ask on a worker thread (libcups
-// would otherwise prompt on a terminal), so a request that needs a password is refused.
-const char *NoPassword(const char *, http_t *, const char *, const char *, void *)
-{
-    return nullptr;
-}
 
 // A failure that is none of the print system's, as the pupil reads it.
 std::string Other(const std::string &what)
@@ -48,29 +42,34 @@ std::string Other(const std::string &what)
 // hands it over as a job named `title`, follows the job, and tells all through `control`.
 void Work(const std::shared_ptr<PrintControl> &control, const std::string &title)
 {
+    // A print the pupil gave no password for ends without a word.
     const auto fail = [&control](const std::string &message) {
-        if (control->End())
-            control->Tell({ Report::Kind::Failed, {}, message });
+        if (control->End()) {
+            control->Tell(control->Declined() ? Event{ Event::Kind::Withdrawn, {}, {}, 0, {} }
+                                              : Event{ Event::Kind::Failed, {}, message, 0, {} });
+        }
     };
     try {
         const CupsLibrary *cups = CupsLibrary::Get();
         if (!cups)
             throw PrintError(Failure::LibraryMissing);
-        cups->cupsSetPasswordCB2(&NoPassword, nullptr);
         ServerConnection connection(*cups, *control);
+        Authentication authentication(connection);
         const Destination destination = FindDefaultDestination(connection);
-        control->Tell({ Report::Kind::PaperKnown, destination.Media, {}, 0 });
+        control->Tell({ Event::Kind::PaperKnown, destination.Media, {}, 0, {} });
         const std::optional<std::string> pdf = control->WaitForDocument();
         if (!pdf)
             return;
-        const SubmittedJob job = SubmitJob(connection, destination, title, *pdf);
+        const SubmittedJob job = SubmitJob(connection, authentication, destination, title, *pdf);
         if (!control->End())
             return;
-        control->Tell({ Report::Kind::HandedOver, {}, destination.Name, job.Id });
+        control->Tell({ Event::Kind::HandedOver, {}, destination.Name, job.Id, {} });
         if (const std::optional<std::string> reason = FollowJob(connection, destination, job)) {
-            control->Tell({ Report::Kind::JobFailed,
+            control->Tell({ Event::Kind::JobFailed,
                             {},
-                            PrintError(Failure::JobFailed, destination.Name, *reason).what() });
+                            PrintError(Failure::JobFailed, destination.Name, *reason).what(),
+                            0,
+                            {} });
         }
     } catch (const PrintError &error) {
         fail(error.what());
@@ -88,21 +87,21 @@ QString Text(const std::string &text)
 
 } // namespace
 
-Printer::Printer(QObject *parent, std::chrono::seconds answerLimit)
-    : QObject(parent), m_answerLimit(answerLimit)
+PrintQueue::PrintQueue(QObject *parent, std::chrono::seconds responseLimit)
+    : QObject(parent), m_responseLimit(responseLimit)
 {
     m_watchdog.setSingleShot(true);
     // A coarse timer may fire late by a twentieth of its interval.
     m_watchdog.setTimerType(Qt::PreciseTimer);
-    connect(&m_watchdog, &QTimer::timeout, this, &Printer::CheckSilence);
+    connect(&m_watchdog, &QTimer::timeout, this, &PrintQueue::CheckSilence);
 }
 
-Printer::~Printer()
+PrintQueue::~PrintQueue()
 {
     Stop();
 }
 
-void Printer::Print(const QString &title, DrawPdf draw)
+void PrintQueue::Print(const QString &title, DrawPdf draw)
 {
     m_queue.push_back({ title, std::move(draw), nullptr });
     // From the event loop, so that nothing is told before Print returns.
@@ -110,12 +109,12 @@ void Printer::Print(const QString &title, DrawPdf draw)
         QMetaObject::invokeMethod(this, "StartNext", Qt::QueuedConnection);
 }
 
-bool Printer::IsHandingOver() const
+bool PrintQueue::IsHandingOver() const
 {
-    return m_current || !m_queue.empty();
+    return !m_queue.empty() || (m_current && !m_current->Control->IsWhole());
 }
 
-void Printer::Stop()
+void PrintQueue::Stop()
 {
     m_queue.clear();
     m_current.reset();
@@ -125,36 +124,44 @@ void Printer::Stop()
     m_started.clear();
 }
 
-void Printer::Deliver()
+void PrintQueue::Deliver()
 {
-    const QPointer<Printer> alive(this);
+    const QPointer<PrintQueue> alive(this);
     // A copy: what is told may start the next print.
     const std::vector<std::shared_ptr<PrintControl>> started = m_started;
     for (const std::shared_ptr<PrintControl> &control : started) {
-        for (const Report &report : control->TakeReports()) {
+        for (const Event &event : control->TakeEvents()) {
             // The worker told HandedOver or Failed only if it decided how the hand-over ended,
             // which leaves the print current.
             const bool current = m_current && m_current->Control == control;
-            switch (report.What) {
-            case Report::Kind::PaperKnown:
+            switch (event.What) {
+            case Event::Kind::PaperKnown:
                 if (current && !control->HasEnded())
-                    DrawFor(report.Media);
+                    DrawFor(event.Media);
                 break;
-            case Report::Kind::HandedOver:
+            case Event::Kind::HandedOver:
                 if (current) {
-                    Conclude([this, printer = Text(report.Text), jobId = report.JobId] {
+                    Conclude([this, printer = Text(event.Text), jobId = event.JobId] {
                         Q_EMIT HandedOver(printer, jobId);
                     });
                 }
                 break;
-            case Report::Kind::Failed:
+            case Event::Kind::Failed:
                 if (current)
-                    Conclude([this, message = Text(report.Text)] { Q_EMIT Failed(message); });
+                    Conclude([this, message = Text(event.Text)] { Q_EMIT Failed(message); });
                 break;
-            case Report::Kind::JobFailed:
-                Q_EMIT Failed(Text(report.Text));
+            case Event::Kind::JobFailed:
+                Q_EMIT Failed(Text(event.Text));
                 break;
-            case Report::Kind::Finished:
+            case Event::Kind::PasswordWanted:
+                if (current)
+                    AskForPassword(control, Text(event.Text), Text(event.User));
+                break;
+            case Event::Kind::Withdrawn:
+                if (current)
+                    Conclude([] {});
+                break;
+            case Event::Kind::Finished:
                 std::erase(m_started, control);
                 break;
             }
@@ -165,11 +172,11 @@ void Printer::Deliver()
     }
 }
 
-void Printer::StartNext()
+void PrintQueue::StartNext()
 {
     if (m_current || m_queue.empty())
         return;
-    const auto control = std::make_shared<PrintControl>(this, m_answerLimit);
+    const auto control = std::make_shared<PrintControl>(this, m_responseLimit);
     // A print stopped here tells nothing more.
     std::erase_if(m_started, [](const std::shared_ptr<PrintControl> &started) {
         return started->StopRequested();
@@ -181,7 +188,7 @@ void Printer::StartNext()
     try {
         std::thread([control, title = m_current->Title.toStdString()] {
             Work(control, title);
-            control->Tell({ Report::Kind::Finished, {}, {}, 0 });
+            control->Tell({ Event::Kind::Finished, {}, {}, 0, {} });
         }).detach();
     } catch (const std::exception &error) {
         FailCurrent(Text(Other(std::string("the print could not be started: ") + error.what())));
@@ -190,7 +197,7 @@ void Printer::StartNext()
     WatchSilence();
 }
 
-void Printer::DrawFor(const Paper &paper)
+void PrintQueue::DrawFor(const Paper &paper)
 {
     QByteArray pdf;
     try {
@@ -199,7 +206,7 @@ void Printer::DrawFor(const Paper &paper)
         FailCurrent(QString::fromUtf8(error.what()));
         return;
     } catch (...) {
-        FailCurrent(Text(Other("the report could not be drawn")));
+        FailCurrent(Text(PrintError(Failure::NotDrawn).what()));
         return;
     }
     // A copy of its own for the worker: nothing of Qt's is shared between the threads.
@@ -207,47 +214,91 @@ void Printer::DrawFor(const Paper &paper)
     WatchSilence();
 }
 
-// Arms the watchdog for the moment the print system will have been silent for the answer limit.
-void Printer::WatchSilence()
+// Asks for the password through PasswordWanted; a question that its receivers leave unanswered
+// is answered with none.
+void PrintQueue::AskForPassword(const std::shared_ptr<PrintControl> &control, const QString &server,
+                                const QString &user)
 {
-    const Clock::duration left = m_current->Control->LastAnswer() + m_answerLimit - Clock::now();
+    const QPointer<PrintQueue> alive(this);
+    Q_EMIT PasswordWanted(server, user);
+    // A receiver may have destroyed this object, which cppcheck does not see.
+    // cppcheck-suppress knownConditionTrueFalse
+    if (alive && m_current && m_current->Control == control)
+        DeclinePassword();
+}
+
+void PrintQueue::GivePassword(const QString &user, QString &password)
+{
+    QByteArray secret = password.toUtf8();
+    std::fill(password.begin(), password.end(), QChar());
+    if (m_current) {
+        m_current->Control->GivePassword(user.toStdString(),
+                                         { secret.constData(), std::size_t(secret.size()) });
+        WatchSilence();
+    }
+    std::fill(secret.begin(), secret.end(), '\0');
+}
+
+void PrintQueue::DeclinePassword()
+{
+    if (m_current) {
+        m_current->Control->DeclinePassword();
+        WatchSilence();
+    }
+}
+
+// Arms the watchdog for the moment the print system will have been silent for the response limit.
+void PrintQueue::WatchSilence()
+{
+    const Clock::duration left =
+            m_current->Control->LastResponse() + m_responseLimit - Clock::now();
     m_watchdog.start(std::max(std::chrono::ceil<std::chrono::milliseconds>(left), 0ms));
 }
 
-void Printer::CheckSilence()
+void PrintQueue::CheckSilence()
 {
     if (!m_current)
         return;
-    if (Clock::now() < m_current->Control->LastAnswer() + m_answerLimit)
+    if (Clock::now() < m_current->Control->LastResponse() + m_responseLimit)
         WatchSilence();
     else
-        FailCurrent(Text(PrintError(Failure::Unanswered, {}, {}, m_answerLimit).what()));
+        FailCurrent(Text(PrintError(Failure::Unanswered, {}, {}, m_responseLimit).what()));
 }
 
 // Gives the current print up, unless its worker has decided how it ended.
-void Printer::FailCurrent(const QString &message)
+void PrintQueue::FailCurrent(const QString &message)
 {
     switch (m_current->Control->GiveUpWaiting()) {
     case PrintControl::GiveUp::Decided:
         break;
+    case PrintControl::GiveUp::DecidedOnceWhole:
+        // Silent once it had the whole request: the print system may well make the job.
+        Conclude([this] {
+            Q_EMIT Failed(
+                    Text(PrintError(Failure::UnansweredOnceSent, {}, {}, m_responseLimit).what()));
+        });
+        return;
     case PrintControl::GiveUp::Settled:
         // The worker's word is on its way.
         return;
     case PrintControl::GiveUp::InFlight:
         m_watchdog.start(LastByteRecheck);
         return;
+    case PrintControl::GiveUp::PupilAsked:
+        // Watched again once the pupil has answered.
+        return;
     }
     Conclude([this, message] { Q_EMIT Failed(message); });
 }
 
 // The current print has ended: the next one starts, then `announce` tells how this one ended.
-void Printer::Conclude(const std::function<void()> &announce)
+void PrintQueue::Conclude(const std::function<void()> &announce)
 {
     m_current.reset();
     m_watchdog.stop();
     if (!m_queue.empty())
         QMetaObject::invokeMethod(this, "StartNext", Qt::QueuedConnection);
-    const QPointer<Printer> alive(this);
+    const QPointer<PrintQueue> alive(this);
     announce();
     // A receiver of the announcement may have destroyed this object, which cppcheck does not see.
     // cppcheck-suppress knownConditionTrueFalse

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "printing/Printer.h"
+#include "printing/PrintQueue.h"
 
 #include "support/Command.h"
 #include "support/EventLoopWatch.h"
 #include "support/PrintServers.h"
 #include "support/PrintingTest.h"
-#include "support/QtPrinters.h"
+#include "support/QStringPrintTo.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TcpRelay.h"
 #include "support/TestPrinter.h"
@@ -28,6 +28,8 @@
 #include <vector>
 
 #include <dlfcn.h>
+#include <pwd.h>
+#include <unistd.h>
 
 // Printing on the system's default destination, under the conditions CTest sets up: a private
 // CUPS scheduler (tests/support/cups-test-server) named by CUPS_SERVER, with or without a default
@@ -42,6 +44,13 @@ using printout::Paper;
 using namespace testsupport;
 using namespace std::chrono_literals;
 
+// A table's row, as GoogleTest names its case.
+template <typename Row>
+std::string NameOf(const ::testing::TestParamInfo<Row> &row)
+{
+    return row.param.name;
+}
+
 const QString TestQueue = u"quiz-test"_s;
 // What the pupil reads, written out here rather than built by the code under test.
 const std::string NoDefaultPrinter = "There is no default printer currently selected";
@@ -55,11 +64,13 @@ const std::string ConnectionLost =
         "The report could not be sent: the connection to the print system was lost";
 const std::string LostOnceSent = "The connection to the print system was lost just after the "
                                  "report was sent: it may print all the same";
+const std::string UnansweredOnceSent = "The print system took the report, then did not answer "
+                                       "within 10 seconds: it may print all the same";
 // The times these tests expect are what a fault would take, not how fast the machine is: a
-// failure told at once comes before the answer limit could have run out, a silence is told before
+// failure told at once comes before the response limit could have run out, a silence is told before
 // a second limit could have, and a window held up by a silent print system would be frozen for
 // all its silence.
-constexpr qint64 AnswerLimitMs = std::chrono::milliseconds(AnswerLimit).count();
+constexpr qint64 ResponseLimitMs = std::chrono::milliseconds(ResponseLimit).count();
 
 QString Text(std::string_view text)
 {
@@ -197,18 +208,18 @@ TEST_F(DefaultTestPrinter, DefaultNamingAMissingQueueIsNotValid)
 }
 
 // Prints asked for while an earlier one is being handed over wait for it: each is one job, in
-// the order asked, and the printer is idle once, after the last.
+// the order asked, and the queue is idle once, after the last.
 TEST_F(DefaultTestPrinter, PrintsEachRequestAsOneJobInTheOrderAsked)
 {
     WriteShortReport();
     const int lastId = LastJobId();
     const QStringList titles{ u"first"_s, u"second"_s, u"third"_s };
     for (const QString &title : titles)
-        printer.Print(title, report.PdfDrawing());
-    EXPECT_TRUE(printer.IsHandingOver());
+        queue.Print(title, report.PdfDrawing());
+    EXPECT_TRUE(queue.IsHandingOver());
     ASSERT_TRUE(recorder.WaitForOutcomes(3));
     EXPECT_EQ(recorder.Failures(), QStringList{});
-    EXPECT_FALSE(printer.IsHandingOver());
+    EXPECT_FALSE(queue.IsHandingOver());
     EXPECT_TRUE(QTest::qWaitFor([this] { return recorder.Idles() > 0; }));
     EXPECT_EQ(recorder.Idles(), 1);
 
@@ -229,7 +240,7 @@ TEST_F(DefaultTestPrinter, DrawingThatFailsIsReported)
 {
     WriteShortReport();
     const int lastId = LastJobId();
-    printer.Print(report::JobTitle, [](const Paper &) -> QByteArray {
+    queue.Print(report::JobTitle, [](const Paper &) -> QByteArray {
         throw std::runtime_error("The report could not be drawn");
     });
     ASSERT_TRUE(recorder.WaitForOutcomes(1));
@@ -243,7 +254,7 @@ TEST_F(DefaultTestPrinter, UnexpectedFailureIsNotAnInvalidPrinter)
 {
     WriteShortReport();
     const int lastId = LastJobId();
-    printer.Print(report::JobTitle, [](const Paper &) -> QByteArray { throw 42; });
+    queue.Print(report::JobTitle, [](const Paper &) -> QByteArray { throw 42; });
     ASSERT_TRUE(recorder.WaitForOutcomes(1));
     EXPECT_EQ(recorder.Failures(),
               QStringList{ u"The report could not be printed: the report could not be drawn"_s });
@@ -286,6 +297,13 @@ const SavedOptionsCase SavedOptionsCases[] = {
       "Default quiz-test/twice copies=2 media=iso_a5_148x210mm\n",
       u"media"_s,
       u"iso_a5_148x210mm"_s,
+      { 420, 595 },
+      30 },
+    // A size, then a type or a source, as CUPS documents the option: the paper is the size's.
+    { "MediaWithSource",
+      "Dest quiz-test copies=2 media=A5,Upper\n",
+      u"media"_s,
+      u"A5,Upper"_s,
       { 420, 595 },
       30 },
     { "MarginsLargerThanThePaper",
@@ -339,9 +357,7 @@ TEST_P(SavedOptions, GoIntoTheJobAsLpPutsThemAndChooseThePaper)
 }
 
 INSTANTIATE_TEST_SUITE_P(TestPrinter, SavedOptions, ::testing::ValuesIn(SavedOptionsCases),
-                         [](const ::testing::TestParamInfo<SavedOptionsCase> &row) {
-                             return std::string(row.param.name);
-                         });
+                         NameOf<SavedOptionsCase>);
 
 // What can go wrong with the print system while the report is printed.
 enum class Fault {
@@ -352,13 +368,18 @@ enum class Fault {
     PrinterStoppedOnAnError,
     HostGone,
     RefusingServer,
+    RefusingLocalhost,
     ClosingServer,
     SilentServer,
     StoppedScheduler,
     SilentAtTheJobsRequest,
     ResetAtTheJobsRequest,
     DroppedOnceTheRequestWasWhole,
+    SilentOnceTheRequestWasWhole,
+    ExpectationFailed,
+    UpgradeRequired,
     RestartThenFailure,
+    HeldUpWhileFollowedThenFailure,
 };
 
 struct FaultCase
@@ -367,8 +388,20 @@ struct FaultCase
     const char *name;
     std::string message; // the error reported, or none
     int jobs; // the jobs left on the scheduler
-    bool atOnce = false; // reported before the answer limit could have run out
+    bool atOnce = false; // reported before the response limit could have run out
+    std::chrono::seconds responseLimit = ResponseLimit; // the print queue's
 };
+
+// Faults brought about while the job is followed, once handed over.
+bool ComesLater(Fault fault)
+{
+    return fault == Fault::RestartThenFailure || fault == Fault::HeldUpWhileFollowedThenFailure;
+}
+
+// Reads of a waiting job are at most 8 s apart: a scheduler held up for longer than that and a
+// short response limit has left at least one read unanswered for that limit.
+constexpr std::chrono::seconds ShortResponseLimit{ 2 };
+constexpr std::chrono::seconds HeldUpLongerThanAReadWaits{ 8 + 2 * ShortResponseLimit.count() };
 
 void PrintTo(const FaultCase &row, std::ostream *out)
 {
@@ -390,6 +423,7 @@ const FaultCase FaultCases[] = {
     { Fault::PrinterStoppedOnAnError, "PrinterStoppedOnAnError", {}, 1 },
     { Fault::HostGone, "HostGone", Unanswered, 0 },
     { Fault::RefusingServer, "RefusingServer", ServerUnreachable, 0, true },
+    { Fault::RefusingLocalhost, "RefusingLocalhost", NoDefaultPrinter, 0, true },
     { Fault::ClosingServer, "ClosingServer", ServerUnreachable, 0, true },
     { Fault::SilentServer, "SilentServer", Unanswered, 0 },
     { Fault::StoppedScheduler, "StoppedScheduler", Unanswered, 0 },
@@ -397,21 +431,34 @@ const FaultCase FaultCases[] = {
     { Fault::ResetAtTheJobsRequest, "ResetAtTheJobsRequest", ConnectionLost, 0, true },
     { Fault::DroppedOnceTheRequestWasWhole, "DroppedOnceTheRequestWasWhole", LostOnceSent, 1,
       true },
+    // The scheduler makes the job, which prints once.
+    { Fault::SilentOnceTheRequestWasWhole, "SilentOnceTheRequestWasWhole", UnansweredOnceSent, 1 },
+    // The request goes again, as libcups's own go: without "Expect: 100-continue", or on an
+    // encrypted connection. The job prints once.
+    { Fault::ExpectationFailed, "ExpectationFailed", {}, 1 },
+    { Fault::UpgradeRequired, "UpgradeRequired", {}, 1 },
     { Fault::RestartThenFailure, "RestartThenFailure", DeviceFailure, 1 },
+    // Longer than a short limit of following would follow, and with reads cut short.
+    { Fault::HeldUpWhileFollowedThenFailure, "HeldUpWhileFollowedThenFailure", DeviceFailure, 1,
+      false, ShortResponseLimit },
 };
 
 // Each fault is brought about on the test printer with CUPS's own tools, and undone after the
 // print: a queue that rejects jobs, a device that cannot be opened (the printer stops the job),
 // a device that does not answer (the printer aborts the job), a paused queue, a printer stopped
 // on an error while the job waits, a print server's host that has gone, a print server that
-// refuses the connection, one that closes it, one that never answers, a scheduler stopped by
+// refuses the connection (also where it stands for this machine's own print system, as
+// "localhost"), one that closes it, one that never answers, a scheduler stopped by
 // SIGSTOP, a relay that swallows the job's request, one that resets the connection at that
 // request, one that drops it once the request went whole (with saved options that name the paper
-// by a name the printer's own list lacks), and a scheduler restarted while the job waits in a
-// paused queue, whose device then fails.
+// by a name the printer's own list lacks), one that withholds the scheduler's answer to the whole
+// request, a scheduler restarted while the job waits in a
+// paused queue, whose device then fails, and one held up for longer than a read of the job waits
+// (the print queue's response limit), which then fails it too.
 class PrintFault : public PrintingTest, public ::testing::WithParamInterface<FaultCase>
 {
 protected:
+    PrintFault() : PrintingTest(GetParam().responseLimit) { }
     ~PrintFault() override { Undo(); }
 
     void BringAbout()
@@ -435,6 +482,7 @@ protected:
             break;
         case Fault::PausedQueue:
         case Fault::RestartThenFailure:
+        case Fault::HeldUpWhileFollowedThenFailure:
             RunCupsProgram(u"/usr/sbin/cupsdisable"_s, { TestQueue });
             break;
         case Fault::PrinterStoppedOnAnError:
@@ -451,6 +499,11 @@ protected:
         case Fault::RefusingServer:
             UseServer(TcpServer::Kind::Refusing);
             break;
+        case Fault::RefusingLocalhost:
+            // Where libcups looks for this machine's own print system when nothing else is named.
+            m_server.emplace(TcpServer::Kind::Refusing);
+            qputenv("CUPS_SERVER", "localhost:" + QByteArray::number(m_server->Port()));
+            break;
         case Fault::ClosingServer:
             UseServer(TcpServer::Kind::Closing);
             break;
@@ -466,6 +519,17 @@ protected:
             break;
         case Fault::ResetAtTheJobsRequest:
             UseRelay(TcpRelay::AtPrintJob::Reset);
+            break;
+        case Fault::SilentOnceTheRequestWasWhole:
+            UseRelay(TcpRelay::AtPrintJob::SilentOnceWhole);
+            break;
+        case Fault::ExpectationFailed:
+            UseRelay(TcpRelay::AtPrintJob::ExpectationFailed);
+            break;
+        case Fault::UpgradeRequired:
+            // libcups keeps the certificate of a server it trusts on first use in ~/.cups/ssl.
+            m_home.emplace("");
+            UseRelay(TcpRelay::AtPrintJob::UpgradeRequired);
             break;
         case Fault::DroppedOnceTheRequestWasWhole:
             // "A5" is the printer driver's name of the paper; libcups fails to find it by that
@@ -501,9 +565,13 @@ protected:
     // While the job is followed after its hand-over.
     void BringAboutLater()
     {
-        if (GetParam().fault != Fault::RestartThenFailure)
-            return;
-        RestartScheduler();
+        if (GetParam().fault == Fault::RestartThenFailure) {
+            RestartScheduler();
+        } else {
+            m_heldUp.emplace();
+            QTest::qWait(std::chrono::milliseconds(HeldUpLongerThanAReadWaits).count());
+            m_heldUp.reset();
+        }
         SetFailingDevice();
         RunCupsProgram(u"/usr/sbin/cupsenable"_s, { TestQueue });
     }
@@ -549,14 +617,15 @@ TEST_P(PrintFault, IsReportedWithoutHoldingUpTheEventLoopAndGoesOnceUndone)
 
     std::optional<Timing> timing(std::in_place);
     StartPrint();
-    if (row.fault == Fault::RestartThenFailure) {
+    if (ComesLater(row.fault)) {
         ASSERT_TRUE(recorder.WaitForOutcomes(1));
         BringAboutLater();
-        // Timed from the failure, after the restart (which holds the event loop up here).
+        // Timed from the failure, after the restart (which holds the event loop up here) or the
+        // hold.
         timing.emplace();
     }
     if (row.message.empty()) {
-        // The job waits in the queue, followed for a while, and nothing is reported.
+        // Nothing is reported: the job prints, or waits in the queue, followed for a while.
         EXPECT_TRUE(recorder.WaitForOutcomes(1));
         QTest::qWait(row.fault == Fault::PrinterStoppedOnAnError ? 4'000 : 2'000);
         EXPECT_EQ(recorder.Failures(), QStringList{});
@@ -565,13 +634,13 @@ TEST_P(PrintFault, IsReportedWithoutHoldingUpTheEventLoopAndGoesOnceUndone)
         EXPECT_EQ(recorder.Failures(), QStringList{ Text(ExpectedMessage()) });
     }
     timing->Report(row.name);
-    if (row.message == Unanswered) {
-        EXPECT_GE(timing->ElapsedMs(), AnswerLimitMs);
-        EXPECT_LT(timing->ElapsedMs(), 2 * AnswerLimitMs);
-        timing->ExpectRunningThroughSilence(AnswerLimitMs);
+    if (row.message == Unanswered || row.message == UnansweredOnceSent) {
+        EXPECT_GE(timing->ElapsedMs(), ResponseLimitMs);
+        EXPECT_LT(timing->ElapsedMs(), 2 * ResponseLimitMs);
+        timing->ExpectRunningThroughSilence(ResponseLimitMs);
     }
     if (row.atOnce) {
-        EXPECT_LT(timing->ElapsedMs(), AnswerLimitMs);
+        EXPECT_LT(timing->ElapsedMs(), ResponseLimitMs);
     }
 
     Undo();
@@ -585,11 +654,9 @@ TEST_P(PrintFault, IsReportedWithoutHoldingUpTheEventLoopAndGoesOnceUndone)
 }
 
 INSTANTIATE_TEST_SUITE_P(TestPrinter, PrintFault, ::testing::ValuesIn(FaultCases),
-                         [](const ::testing::TestParamInfo<FaultCase> &row) {
-                             return std::string(row.param.name);
-                         });
+                         NameOf<FaultCase>);
 
-// The pupil leaves: the printer is destroyed while the print is held up. It stops at once, its
+// The pupil leaves: the print queue is destroyed while the print is held up. It stops at once, its
 // connection to the print server closes, and it reports nothing.
 TEST(LeavingDuringAPrint, StopsTheHeldUpPrintAtOnce)
 {
@@ -598,20 +665,20 @@ TEST(LeavingDuringAPrint, StopsTheHeldUpPrintAtOnce)
     QTextDocument document;
     report::ResultReport report(&document);
     report.StartReport("Ann Smith");
-    auto printer = std::make_unique<Printer>();
-    PrintRecorder recorder(*printer);
-    printer->Print(report::JobTitle, report.PdfDrawing());
+    auto queue = std::make_unique<PrintQueue>();
+    PrintRecorder recorder(*queue);
+    queue->Print(report::JobTitle, report.PdfDrawing());
     ASSERT_TRUE(QTest::qWaitFor([&server] { return server.OpenConnections() == 1; }));
     QTest::qWait(500);
-    ASSERT_TRUE(printer->IsHandingOver());
+    ASSERT_TRUE(queue->IsHandingOver());
     ASSERT_EQ(server.OpenConnections(), 1);
 
     QElapsedTimer clock;
     clock.start();
-    printer.reset();
+    queue.reset();
     const qint64 destroyed = clock.elapsed();
     // Sooner than the wait for an answer: the print did not run out its time.
-    EXPECT_LT(destroyed, AnswerLimitMs);
+    EXPECT_LT(destroyed, ResponseLimitMs);
     EXPECT_TRUE(QTest::qWaitFor([&server] { return server.OpenConnections() == 0; }, 30'000))
             << "the print server still has the connection open";
     std::cout << "destroyed while the print was held up, in " << destroyed
@@ -621,26 +688,26 @@ TEST(LeavingDuringAPrint, StopsTheHeldUpPrintAtOnce)
     EXPECT_EQ(recorder.Failures(), QStringList{});
 }
 
-// A print that the print system leaves unanswered is given up after the printer's own answer
+// A print that the print system leaves unanswered is given up after the queue's own response
 // limit, and the pupil is told that limit.
-TEST(ShortAnswerLimit, IsWaitedAndTold)
+TEST(ShortResponseLimit, IsWaitedAndTold)
 {
     SilentServer server;
     const ScopedEnvironment silent("CUPS_SERVER", server.Path().toLocal8Bit());
     QTextDocument document;
     report::ResultReport report(&document);
     report.StartReport("Ann Smith");
-    Printer printer(nullptr, 3s);
-    PrintRecorder recorder(printer);
+    PrintQueue queue(nullptr, 3s);
+    PrintRecorder recorder(queue);
     Timing timing;
-    printer.Print(report::JobTitle, report.PdfDrawing());
+    queue.Print(report::JobTitle, report.PdfDrawing());
     ASSERT_TRUE(recorder.WaitForOutcomes(1));
-    timing.Report("ShortAnswerLimit");
+    timing.Report("ShortResponseLimit");
     EXPECT_EQ(recorder.Failures(),
               QStringList{ u"The printer cannot be reached: the print system did not answer "
                            "within 3 seconds"_s });
     EXPECT_GE(timing.ElapsedMs(), 3'000);
-    EXPECT_LT(timing.ElapsedMs(), AnswerLimitMs) << "given up at the usual limit";
+    EXPECT_LT(timing.ElapsedMs(), ResponseLimitMs) << "given up at the usual limit";
 }
 
 // A report and how its job's request is held up on the way to the test printer.
@@ -669,7 +736,7 @@ class LeavingDuringTheHandOver : public PrintingTest,
 {
 };
 
-// The printer destroyed while the job's request is held up leaves no job on the scheduler, even
+// The print queue destroyed while the job's request is held up leaves no job on the scheduler, even
 // once the hold is released: the request never becomes whole.
 TEST_P(LeavingDuringTheHandOver, LeavesNoJob)
 {
@@ -680,7 +747,7 @@ TEST_P(LeavingDuringTheHandOver, LeavesNoJob)
     const ScopedEnvironment throughRelay("CUPS_SERVER",
                                          "127.0.0.1:" + QByteArray::number(relay.Port()));
     Timing timing;
-    auto held = std::make_unique<Printer>();
+    auto held = std::make_unique<PrintQueue>();
     PrintRecorder heldRecorder(*held);
     const auto draw = report.PdfDrawing();
     held->Print(report::JobTitle, [&draw, &row](const Paper &paper) {
@@ -702,12 +769,12 @@ TEST_P(LeavingDuringTheHandOver, LeavesNoJob)
     clock.start();
     held.reset();
     const qint64 destroyed = clock.elapsed();
-    EXPECT_LT(destroyed, AnswerLimitMs);
+    EXPECT_LT(destroyed, ResponseLimitMs);
     relay.Release();
     clock.restart();
     EXPECT_TRUE(QTest::qWaitFor([] { return RequestsBeingReceived().isEmpty(); }, 30'000))
             << "the scheduler still receives " << RequestsBeingReceived().join(u' ').toStdString();
-    std::cout << row.name << ": printer destroyed in " << destroyed
+    std::cout << row.name << ": print queue destroyed in " << destroyed
               << " ms while the scheduler received the request in "
               << received.join(u' ').toStdString() << "; that request dropped " << clock.elapsed()
               << " ms after the hold was released\n";
@@ -717,10 +784,7 @@ TEST_P(LeavingDuringTheHandOver, LeavesNoJob)
 }
 
 INSTANTIATE_TEST_SUITE_P(TestPrinter, LeavingDuringTheHandOver,
-                         ::testing::ValuesIn(HeldHandOverCases),
-                         [](const ::testing::TestParamInfo<HeldHandOverCase> &row) {
-                             return std::string(row.param.name);
-                         });
+                         ::testing::ValuesIn(HeldHandOverCases), NameOf<HeldHandOverCase>);
 
 using GivenUpPrint = PrintingTest;
 
@@ -735,9 +799,9 @@ TEST_F(GivenUpPrint, NeverSendsItsLastByte)
                    std::size_t{ 64 } * 1024);
     const ScopedEnvironment throughRelay("CUPS_SERVER",
                                          "127.0.0.1:" + QByteArray::number(relay.Port()));
-    Printer given(nullptr, 3s);
+    PrintQueue given(nullptr, 3s);
     PrintRecorder givenRecorder(given);
-    QObject::connect(&given, &Printer::Failed, [&relay] { relay.Release(); });
+    QObject::connect(&given, &PrintQueue::Failed, [&relay] { relay.Release(); });
     const auto draw = report.PdfDrawing();
     given.Print(report::JobTitle, [&draw](const Paper &paper) {
         QByteArray pdf = draw(paper);
@@ -755,6 +819,157 @@ TEST_F(GivenUpPrint, NeverSendsItsLastByte)
             << "the scheduler still receives " << RequestsBeingReceived().join(u' ').toStdString();
     QTest::qWait(500);
     EXPECT_EQ(JobsAfter(lastId), std::vector<int>{});
+}
+
+using SlowPrintSystem = PrintingTest;
+
+// A print system that keeps responding, each time within the response limit, is waited for
+// however long the hand-over takes in all: only its silence counts. Here each answer to the job's
+// request comes back 3 s late, so that the request's two ("100 Continue" and the job) come after
+// more than the limit of 5 s.
+TEST_F(SlowPrintSystem, IsWaitedForWhileItResponds)
+{
+    WriteShortReport();
+    const int lastId = LastJobId();
+    TcpRelay relay(SchedulerTcpPort(), TcpRelay::AtPrintJob::DelayAnswers, 0, 3s);
+    const ScopedEnvironment throughRelay("CUPS_SERVER",
+                                         "127.0.0.1:" + QByteArray::number(relay.Port()));
+    PrintQueue slow(nullptr, 5s);
+    PrintRecorder slowRecorder(slow);
+    Timing timing;
+    slow.Print(report::JobTitle, report.PdfDrawing());
+    ASSERT_TRUE(slowRecorder.WaitForOutcomes(1));
+    timing.Report("SlowPrintSystem");
+    EXPECT_GE(timing.ElapsedMs(), 6'000) << "the answers did not come late";
+    EXPECT_EQ(slowRecorder.Failures(), QStringList{});
+    EXPECT_EQ(FinishedJobAfter(lastId).State, u"completed"_s) << SchedulerErrors();
+}
+
+// The user who runs the tests, as libcups names the user who prints.
+QString TestUser()
+{
+    const passwd *user = getpwuid(getuid());
+    return user ? QString::fromLocal8Bit(user->pw_name) : QString();
+}
+
+// A print server that asks who prints, the test printer with users of its own
+// (cups-test-server-with-users), reached on its socket or its TCP port, and what the pupil answers.
+struct WhoPrintsCase
+{
+    const char *name;
+    bool overTcp; // where the scheduler asks for a password; on its socket it knows the peer
+    QString user; // the user name given, or none: the pupil declines
+    QString password;
+    int asked; // how often the pupil is asked
+    std::string told; // the failure told, or none; {server} for the server's address
+    QString owner; // the user of the job that prints once, or none: no job
+};
+
+void PrintTo(const WhoPrintsCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+const WhoPrintsCase WhoPrintsCases[] = {
+    { "Local", false, {}, {}, 0, {}, TestUser() },
+    { "Password", true, u"pupil"_s, u"Chalk-42"_s, 1, {}, u"pupil"_s },
+    { "WrongPassword",
+      true,
+      u"pupil"_s,
+      u"Chalk-24"_s,
+      1,
+      "The print server \"{server}\" did not accept the user name \"pupil\" or its password: the "
+      "report was not printed",
+      {} },
+    { "Declined", true, {}, {}, 1, {}, {} },
+    { "UserNotAllowed",
+      true,
+      u"visitor"_s,
+      u"Visit-7"_s,
+      1,
+      "The printer \"quiz-test\" refused the report: Not allowed to print.",
+      {} },
+};
+
+class AskingWhoPrints : public PrintingTest, public ::testing::WithParamInterface<WhoPrintsCase>
+{
+protected:
+    AskingWhoPrints()
+    {
+        if (GetParam().overTcp)
+            m_server.emplace("CUPS_SERVER", Address().toLatin1());
+    }
+
+    static QString Address() { return u"127.0.0.1:%1"_s.arg(SchedulerTcpPort()); }
+
+    std::optional<ScopedEnvironment> m_server;
+};
+
+// The print server asks who prints before it takes the job. On its socket libcups answers with
+// the peer's credentials; over the network the pupil is asked for a password once, named by the
+// print server, and the report prints once with a password taken, or not at all.
+TEST_P(AskingWhoPrints, IsAnsweredAsLpAnswersItAskingThePupilOnce)
+{
+    const WhoPrintsCase &row = GetParam();
+    WriteShortReport();
+    const int lastId = LastJobId();
+    QStringList asked;
+    QObject::connect(&queue, &PrintQueue::PasswordWanted,
+                     [&](const QString &server, const QString &user) {
+                         asked.append(server + u' ' + user);
+                         if (row.user.isNull())
+                             return;
+                         QString password = row.password;
+                         queue.GivePassword(row.user, password);
+                         EXPECT_EQ(password, QString(row.password.size(), QChar()))
+                                 << "the password was kept";
+                     });
+    Timing timing;
+    StartPrint();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return recorder.Idles() > 0; }, 60'000));
+    timing.Report(row.name);
+
+    EXPECT_EQ(asked, QStringList(row.asked, Address() + u' ' + TestUser()));
+    std::string told = row.told;
+    if (const std::size_t at = told.find("{server}"); at != std::string::npos)
+        told.replace(at, 8, Address().toStdString());
+    EXPECT_EQ(recorder.Failures(), told.empty() ? QStringList{} : QStringList{ Text(told) });
+    if (row.owner.isNull()) {
+        EXPECT_EQ(JobsAfter(lastId), std::vector<int>{});
+        return;
+    }
+    const Job job = FinishedJobAfter(lastId);
+    EXPECT_EQ(job.State, u"completed"_s) << SchedulerErrors();
+    EXPECT_EQ(JobAttributeValues(job.Id)[u"job-originating-user-name"_s], row.owner);
+    EXPECT_EQ(JobsAfter(lastId).size(), 1U);
+}
+
+INSTANTIATE_TEST_SUITE_P(TestPrinterWithUsers, AskingWhoPrints, ::testing::ValuesIn(WhoPrintsCases),
+                         NameOf<WhoPrintsCase>);
+
+using AskingForAPassword = PrintingTest;
+
+// The time the pupil takes to answer is not the print system's silence: a print whose pupil takes
+// longer than the response limit is not given up, and its silence is counted again from the
+// answer on.
+TEST_F(AskingForAPassword, WaitsForThePupilBeyondTheResponseLimit)
+{
+    WriteShortReport();
+    const int lastId = LastJobId();
+    const ScopedEnvironment overTcp("CUPS_SERVER",
+                                    "127.0.0.1:" + QByteArray::number(SchedulerTcpPort()));
+    PrintQueue patient(nullptr, 2s);
+    PrintRecorder patientRecorder(patient);
+    QObject::connect(&patient, &PrintQueue::PasswordWanted, [&patient] {
+        // As long as a pupil who reads the box with care.
+        QTest::qWait(3'000);
+        QString password = u"Chalk-42"_s;
+        patient.GivePassword(u"pupil"_s, password);
+    });
+    patient.Print(report::JobTitle, report.PdfDrawing());
+    ASSERT_TRUE(patientRecorder.WaitForOutcomes(1));
+    EXPECT_EQ(patientRecorder.Failures(), QStringList{});
+    EXPECT_EQ(FinishedJobAfter(lastId).State, u"completed"_s) << SchedulerErrors();
 }
 
 using PrinterWithoutDefault = PrintingTest;
