@@ -2,6 +2,7 @@
 #pragma once
 
 #include "printout/Paper.h"
+#include "printout/PrintFailure.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -18,8 +19,7 @@ namespace printing {
 
 class PrintControl;
 
-// The longest the print system may leave a print unanswered before the print is given up.
-inline constexpr std::chrono::seconds AnswerLimit{ 10 };
+using printout::AnswerLimit;
 
 // Prints documents on the system's default destination (CUPS) as `lp` would, with its saved
 // options (lpoptions), drawn for the paper they choose: each as one request, which becomes a job
