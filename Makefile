@@ -2,9 +2,10 @@
 # The two entry points a newcomer needs: `make run` and `make test`.
 # Each installs what is missing first (scripts/install-deps: `run` the program's packages, `test`
 # those of the tests too), then configures and builds in build/: `make run` only the program,
-# `make test` the tests too. `make test SANITIZE=1` does the same with sanitizers, in
-# build-sanitize/; `make test SANITIZE=thread` the tests whose threads meet with ThreadSanitizer,
-# in build-tsan/. `make windows` builds the Windows program, in build-windows/.
+# `make test` the tests too, and the Windows program and its tests in build-windows/, which run
+# with the others. `make test SANITIZE=1` does the same with sanitizers, in build-sanitize/;
+# `make test SANITIZE=thread` the tests whose threads meet with ThreadSanitizer, in build-tsan/;
+# neither builds the Windows program. `make windows` builds the Windows program alone.
 
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
@@ -36,8 +37,11 @@ export TSAN_OPTIONS := halt_on_error=1:second_deadlock_stack=1:suppressions=$(CU
 endif
 BUILD_TARGETS ?= all
 
-# The Windows program, cross-built with MinGW-w64.
+# The Windows program, cross-built with MinGW-w64. The ordinary build's CTest runs its tests too.
 WINDOWS_DIR := build-windows
+ifeq ($(SANITIZE),)
+CMAKE_OPTIONS += -DWINDOWS_TESTS_DIR=$(CURDIR)/$(WINDOWS_DIR)
+endif
 
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
@@ -63,7 +67,8 @@ configure_and_build = command='cmake -S . -B $(1) -G Ninja $(2)'; \
 # Switching the tests on or off rebuilds nothing else.
 build = $(call configure_and_build,$(BUILD_DIR),-DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBUILD_TESTING=$(1) $(CMAKE_OPTIONS),$(BUILD_TARGETS) $(2))
 
-# $(call build_windows,TARGETS): the TARGETS of the Windows build, in $(WINDOWS_DIR).
+# $(call build_windows,TARGETS): the TARGETS of the Windows build, its tests included, in
+# $(WINDOWS_DIR).
 build_windows = $(call configure_and_build,$(WINDOWS_DIR),-DCMAKE_TOOLCHAIN_FILE=cmake/MinGW-w64-Toolchain.cmake -DCMAKE_BUILD_TYPE=Release,$(1))
 
 # Every benchmark: the folder bench/ is left out of `all`.
@@ -79,6 +84,9 @@ run:
 test:
 	@scripts/install-deps test
 	@$(call build,ON)
+ifeq ($(SANITIZE),)
+	@$(call build_windows,all)
+endif
 	@scripts/run-tests $(BUILD_DIR) $(TEST_SELECTION) $(TEST_OPTIONS)
 
 bench:
