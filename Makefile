@@ -5,7 +5,8 @@
 # `make test` the tests too, and the Windows program and its tests in build-windows/, which run
 # with the others. `make test SANITIZE=1` does the same with sanitizers, in build-sanitize/;
 # `make test SANITIZE=thread` the tests whose threads meet with ThreadSanitizer, in build-tsan/;
-# neither builds the Windows program. `make windows` builds the Windows program alone.
+# neither builds the Windows program. `make windows` and `make package-windows` build the Windows
+# program and its installer alone.
 
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
@@ -74,7 +75,7 @@ build_windows = $(call configure_and_build,$(WINDOWS_DIR),-DCMAKE_TOOLCHAIN_FILE
 # Every benchmark: the folder bench/ is left out of `all`.
 BENCHMARKS := bench/all
 
-.PHONY: run test build bench fuzz lint install uninstall package windows clean
+.PHONY: run test build bench fuzz lint install uninstall package windows package-windows clean
 
 run:
 	@scripts/install-deps run
@@ -134,10 +135,15 @@ package:
 	@scripts/install-deps package
 	@scripts/build-package build-package
 
-# The Windows program, build-windows/IfStatementQuiz.exe, cross-built with MinGW-w64.
+# The Windows program, build-windows/IfStatementQuiz.exe, cross-built with MinGW-w64; and its
+# installer, build-windows/IfStatementQuiz-VERSION-setup.exe (packaging/windows/).
 windows:
 	@scripts/install-deps windows
 	@$(call build_windows,IfStatementQuiz)
+
+package-windows:
+	@scripts/install-deps windows
+	@$(call build_windows,installer)
 
 clean:
 	rm -rf build build-sanitize build-tsan build-package $(WINDOWS_DIR) $(FUZZ_DIR)
