@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "win32/ReportPrintProcess.h"
 #include "win32/Utf16.h"
 
 #include "Version.h"
@@ -12,6 +13,8 @@
 int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*commandLine*/,
                     int /*show*/)
 {
+    if (win32::IsReportPrintProcess())
+        return win32::RunReportPrintProcess();
     const std::wstring title = L"IF Statement Quiz";
     const std::wstring text = title + L" " + win32::ToUtf16(PROGRAM_VERSION);
     MessageBoxW(nullptr, text.c_str(), title.c_str(), MB_OK);
