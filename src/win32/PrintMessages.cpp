@@ -39,7 +39,8 @@ Parse ReadRecord(std::string_view bytes, RecordView &record)
         return Parse::Broken;
     std::size_t length = 0;
     const std::string_view digits = head.substr(space + 1);
-    const auto [last, error] = std::from_chars(digits.data(), digits.data() + digits.size(), length);
+    const auto [last, error] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), length);
     if (error != std::errc() || last != digits.data() + digits.size())
         return Parse::Broken;
     if (bytes.size() - end - 1 < length)
@@ -65,7 +66,8 @@ std::optional<reportlines::Line> LineOf(std::string_view text)
     const std::string_view points = text.substr(1, space - 1);
     if (points != "-") {
         double value = 0;
-        const auto [last, error] = std::from_chars(points.data(), points.data() + points.size(), value);
+        const auto [last, error] =
+                std::from_chars(points.data(), points.data() + points.size(), value);
         if (error != std::errc() || last != points.data() + points.size())
             return std::nullopt;
         line.SetPoints = value;

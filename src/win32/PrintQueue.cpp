@@ -53,8 +53,8 @@ std::vector<PrintQueue::Event> PrintQueue::TakeEvents()
     const std::optional<PrintRun::Outcome> outcome = m_current->TakeOutcome();
     if (!outcome)
         return events;
-    events.push_back({ outcome->HandedOver ? Event::Kind::HandedOver : Event::Kind::Failed,
-                       outcome->Text });
+    events.push_back(
+            { outcome->HandedOver ? Event::Kind::HandedOver : Event::Kind::Failed, outcome->Text });
     m_current.reset();
     if (m_queue.empty())
         events.push_back({ Event::Kind::Idle, {} });

@@ -61,9 +61,8 @@ std::optional<PrintRun::Outcome> Watch(const PrintRun &run,
         }
         if (Clock::now() - lastAnswer >= answerLimit) {
             const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(answerLimit);
-            return PrintRun::Outcome{
-                false, PrintError(Failure::Unanswered, {}, {}, seconds).what()
-            };
+            return PrintRun::Outcome{ false,
+                                      PrintError(Failure::Unanswered, {}, {}, seconds).what() };
         }
     }
 }

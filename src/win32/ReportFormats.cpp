@@ -17,8 +17,8 @@ FormattedReport FormatReport(const std::vector<reportlines::Line> &lines)
         auto known = std::find(report.Formats.begin(), report.Formats.end(), format);
         if (known == report.Formats.end())
             known = report.Formats.insert(known, format);
-        report.Lines.push_back({ static_cast<std::size_t>(known - report.Formats.begin()),
-                                 ToUtf16(line.Text) });
+        report.Lines.push_back(
+                { static_cast<std::size_t>(known - report.Formats.begin()), ToUtf16(line.Text) });
     }
     return report;
 }

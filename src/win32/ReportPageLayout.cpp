@@ -42,8 +42,7 @@ public:
             }
             const bool space = IsSpace(text.front());
             std::size_t length = 0;
-            while (length < text.size() && text[length] != L'\t'
-                   && IsSpace(text[length]) == space)
+            while (length < text.size() && text[length] != L'\t' && IsSpace(text[length]) == space)
                 ++length;
             if (space)
                 Spaces(text.substr(0, length));

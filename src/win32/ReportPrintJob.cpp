@@ -60,10 +60,10 @@ public:
     static std::string SystemMessage(DWORD error)
     {
         wchar_t *text = nullptr;
-        const DWORD length = FormatMessageW(
-                FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM
-                        | FORMAT_MESSAGE_IGNORE_INSERTS,
-                nullptr, error, 0, reinterpret_cast<wchar_t *>(&text), 0, nullptr);
+        const DWORD length =
+                FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM
+                                       | FORMAT_MESSAGE_IGNORE_INSERTS,
+                               nullptr, error, 0, reinterpret_cast<wchar_t *>(&text), 0, nullptr);
         std::wstring message(text ? std::wstring_view(text, length) : std::wstring_view());
         LocalFree(text);
         while (!message.empty() && iswspace(message.back()))

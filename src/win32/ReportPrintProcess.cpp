@@ -39,7 +39,8 @@ bool IsReportPrintProcess()
 {
     int count = 0;
     wchar_t **arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-    const bool printing = arguments && count == 2 && std::wstring_view(arguments[1]) == PrintProcessArgument;
+    const bool printing =
+            arguments && count == 2 && std::wstring_view(arguments[1]) == PrintProcessArgument;
     LocalFree(arguments);
     return printing;
 }
@@ -51,9 +52,12 @@ int RunReportPrintProcess()
     if (!lines)
         return 2;
     using Kind = PrintMessage::Kind;
+    // The process is up: a sign of progress, before the spooler is asked anything.
+    Tell(output, { Kind::Answered, {} });
     try {
-        const std::string printer = PrintReportOnDefaultPrinter(
-                *lines, [output] { Tell(output, { Kind::Answered, {} }); });
+        const std::string printer = PrintReportOnDefaultPrinter(*lines, [output] {
+            Tell(output, { Kind::Answered, {} });
+        });
         Tell(output, { Kind::HandedOver, printer });
     } catch (const printout::PrintError &error) {
         Tell(output, { Kind::Failed, error.what() });
@@ -64,7 +68,8 @@ int RunReportPrintProcess()
                        .what() });
     } catch (const std::exception &error) {
         Tell(output,
-             { Kind::Failed, printout::PrintError(printout::Failure::Other, {}, error.what()).what() });
+             { Kind::Failed,
+               printout::PrintError(printout::Failure::Other, {}, error.what()).what() });
     }
     return 0;
 }

@@ -78,6 +78,8 @@ std::string LinuxCommand(const std::string &folder, const std::string &command)
     while ((code = Contents(status)).empty() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const std::string written = Contents(output);
+    DeleteFileA(WindowsPath(output).c_str());
+    DeleteFileA(WindowsPath(status).c_str());
     EXPECT_EQ(code, "0\n") << "`" << command << "` failed:\n" << written;
     return written;
 }

@@ -47,8 +47,6 @@ constexpr double PrintableAreaLeft = 18;
 // How far Wine's PostScript driver puts a piece of text from where it was drawn: it rounds to
 // the printer's 300 dots per inch, a quarter of a point.
 constexpr double DriverTolerance = 0.5;
-// The answer limit these tests give the queue: a silent print system is given up this soon.
-constexpr std::chrono::seconds TestAnswerLimit{ 2 };
 
 struct Word
 {
@@ -60,9 +58,9 @@ struct Word
 
 std::string Unescaped(std::string text)
 {
-    for (const auto &[entity, character] : { std::pair{ "&lt;", "<" }, std::pair{ "&gt;", ">" },
-                                             std::pair{ "&quot;", "\"" },
-                                             std::pair{ "&amp;", "&" } }) {
+    for (const auto &[entity, character] :
+         { std::pair{ "&lt;", "<" }, std::pair{ "&gt;", ">" }, std::pair{ "&quot;", "\"" },
+           std::pair{ "&amp;", "&" } }) {
         for (std::size_t at = text.find(entity); at != std::string::npos;
              at = text.find(entity, at + 1))
             text.replace(at, std::string_view(entity).size(), character);
@@ -93,7 +91,8 @@ protected:
 
     static std::string Cups(const std::string &command)
     {
-        return LinuxCommand(Scheduler(), "export CUPS_SERVER=" + Scheduler()
+        return LinuxCommand(Scheduler(),
+                            "export CUPS_SERVER=" + Scheduler()
                                     + "/cups.sock PATH=$PATH:/usr/sbin; cd " + Scheduler() + "; "
                                     + command);
     }
@@ -168,10 +167,11 @@ protected:
         std::vector<reportlines::Line> lines = reportlines::StartLines(name);
         int number = 0;
         for (const std::string &answer : answers) {
-            lines.push_back({ .AddBold = false,
-                              .SetPoints = {},
-                              .Text = reportlines::AnswerLine(++number, "If iAge is greater than 57",
-                                                              answer, "INCORRECT") });
+            lines.push_back(
+                    { .AddBold = false,
+                      .SetPoints = {},
+                      .Text = reportlines::AnswerLine(++number, "If iAge is greater than 57",
+                                                      answer, "INCORRECT") });
         }
         for (reportlines::Line &line : reportlines::FinalScoreLines(0, number))
             lines.push_back(std::move(line));
@@ -274,8 +274,9 @@ TEST_F(PrintQueueTest, ALongReportGoesOnOverPagesNeverSplittingALine)
 {
     const int before = Jobs();
     win32::PrintQueue queue(m_window, PrintMessage);
-    const std::vector<std::string> answers(100, "iAge > 57 and a long answer that wraps at the "
-                                                "width of the page, going on far beyond it");
+    const std::vector<std::string> answers(100,
+                                           "iAge > 57 and a long answer that wraps at the "
+                                           "width of the page, going on far beyond it");
     queue.Print(Report("Ann", answers));
     EXPECT_EQ(EventsUntilIdle(queue), (std::vector<Event>{ { Kind::HandedOver, "quiz-test" } }));
     EXPECT_EQ(FinishedJob(before + 1), "completed," + std::string(printout::JobTitle) + "\n");
@@ -351,7 +352,7 @@ const std::vector<Fault> Faults{
       "The printer \"quiz-test\" could not print the report: " },
     // Wine's spooler waits for the print system without end: the print is given up at the limit.
     { "PrintSystemFallsSilent", "kill -STOP $(cat cupsd.pid)", "kill -CONT $(cat cupsd.pid)",
-      nullptr, "The printer cannot be reached: the print system did not answer within 2 seconds" },
+      nullptr, "The printer cannot be reached: the print system did not answer within 10 seconds" },
 };
 
 TEST_P(PrintFaultTest, TellsThePupilAndPrintsNothing)
@@ -362,7 +363,7 @@ TEST_P(PrintFaultTest, TellsThePupilAndPrintsNothing)
     if (fault.windowsDefault)
         SetWindowsDefaultPrinter(fault.windowsDefault);
 
-    win32::PrintQueue queue(m_window, PrintMessage, TestAnswerLimit);
+    win32::PrintQueue queue(m_window, PrintMessage);
     queue.Print(Report("Ann", { "iAge > 57" }));
     const std::vector<Event> told = EventsUntilIdle(queue);
 

@@ -95,10 +95,7 @@ const std::vector<LayoutCase> Cases{
       { { R, L"\tQ\t" + Repeated(L'a', 24) + L"\tV" } }, // ends at 296
       Wide,
       { { { 50, 0, R, L"Q" }, { 200, 0, R, Repeated(L'a', 24) }, { 360, 0, R, L"V" } } } },
-    { "an empty column leaves no gap",
-      { { R, L"\t\tA" } },
-      Wide,
-      { { { 200, 0, R, L"A" } } } },
+    { "an empty column leaves no gap", { { R, L"\t\tA" } }, Wide, { { { 200, 0, R, L"A" } } } },
     { "past the last stop, stops lie at every multiple of 60 points",
       { { R, L"\tQ\tA\t" + Repeated(L'v', 3) + L"\tX" } }, // v ends at 312, so 360
       Wide,
