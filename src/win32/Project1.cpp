@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: MIT
+#include "drill/Texts.h"
+#include "win32/Application.h"
+#include "win32/ErrorReport.h"
+#include "win32/MessageLoop.h"
+#include "win32/Unit1.h"
+#include "win32/Utf16.h"
+
+#include <windows.h>
+
+#include <objbase.h>
+
+#include <memory>
+
+// The program entry: prepares the controls, names the program, makes the main window, runs its
+// start-up dialogue before the window first shows, then the message loop until the program is
+// ended.
+int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*commandLine*/,
+                    int /*show*/)
+{
+    // The screen reader's annotations of the controls are COM objects of this thread.
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    int exitCode = 1;
+    win32::ReportingErrors(nullptr, [&exitCode] {
+        win32::SetApplicationTitle(win32::ToUtf16(drill::ApplicationTitle));
+        win32::InitializeApplication();
+        TForm1 Form1;
+        Form1.FormCreate();
+        Form1.Show();
+        exitCode = win32::RunMessageLoop(Form1);
+    });
+    CoUninitialize();
+    return exitCode;
+}
