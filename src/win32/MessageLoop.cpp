@@ -5,26 +5,21 @@
 
 namespace win32 {
 
-bool DispatchNextMessage(TForm1 &form, int &exitCode)
+void DeliverMessage(TForm1 &form, MSG &message)
 {
-    MSG message{};
-    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
-    if (got == 0 || got == -1) {
-        exitCode = got == 0 ? static_cast<int>(message.wParam) : 1;
-        return false;
-    }
     if (!form.PreTranslateMessage(message)) {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
-    return true;
 }
 
 int RunMessageLoop(TForm1 &form)
 {
-    int exitCode = 0;
-    while (DispatchNextMessage(form, exitCode)) { }
-    return exitCode;
+    MSG message{};
+    BOOL got = FALSE;
+    while ((got = GetMessageW(&message, nullptr, 0, 0)) > 0)
+        DeliverMessage(form, message);
+    return got == 0 ? static_cast<int>(message.wParam) : 1;
 }
 
 } // namespace win32
