@@ -1,22 +1,38 @@
 // SPDX-License-Identifier: MIT
+#include "drill/Texts.h"
+#include "win32/Application.h"
+#include "win32/ErrorReport.h"
+#include "win32/MessageLoop.h"
 #include "win32/ReportPrintProcess.h"
+#include "win32/Unit1.h"
 #include "win32/Utf16.h"
-
-#include "Version.h"
 
 #include <windows.h>
 
-#include <string>
+#include <objbase.h>
 
-// The program entry. Until the main window stands here, the program shows who it is in a message
-// box with the application's title, and ends when it is closed.
+#include <memory>
+
+// The program entry: prepares the controls, names the program, makes the main window, runs its
+// start-up dialogue before the window first shows, then the message loop until the program is
+// ended.
 int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*commandLine*/,
                     int /*show*/)
 {
+    // Started again to print a report (PrintQueue): that print alone, with no window.
     if (win32::IsReportPrintProcess())
         return win32::RunReportPrintProcess();
-    const std::wstring title = L"IF Statement Quiz";
-    const std::wstring text = title + L" " + win32::ToUtf16(PROGRAM_VERSION);
-    MessageBoxW(nullptr, text.c_str(), title.c_str(), MB_OK);
-    return 0;
+    // The screen reader's annotations of the controls are COM objects of this thread.
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    int exitCode = 1;
+    win32::ReportingErrors(nullptr, [&exitCode] {
+        win32::SetApplicationTitle(win32::ToUtf16(drill::ApplicationTitle));
+        win32::InitializeApplication();
+        TForm1 Form1;
+        Form1.FormCreate();
+        Form1.Show();
+        exitCode = win32::RunMessageLoop(Form1);
+    });
+    CoUninitialize();
+    return exitCode;
 }

@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// What the whole program shares: the controls' libraries, and its title.
+namespace win32 {
+
+// Registers the common controls' classes and loads the RichEdit control's library (Msftedit.dll),
+// once, before the first window is made.
+void InitializeApplication();
+
+// The program's title: the caption of its message boxes and of its error reports.
+void SetApplicationTitle(std::wstring_view title);
+const std::wstring &ApplicationTitle();
+
+} // namespace win32
