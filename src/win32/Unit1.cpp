@@ -21,6 +21,8 @@
 namespace {
 
 constexpr wchar_t FormClass[] = L"TForm1";
+// Posted by the print queue when it has something to tell.
+constexpr UINT PrintQueueMessage = WM_APP + 1;
 constexpr DWORD FormStyle = WS_OVERLAPPED | WS_CAPTION | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 // Keys in the controls go through the window's own Tab order (IsDialogMessage).
 constexpr DWORD FormExtendedStyle = WS_EX_CONTROLPARENT;
@@ -92,6 +94,7 @@ TForm1::TForm1()
     m_fonts = std::make_unique<win32::FormFonts>(m_dpi);
     CreateControls();
     m_report = win32::ResultReport(ControlWindow(drill::Control::RichEdit1));
+    m_printing = std::make_unique<win32::PrintQueue>(m_window, PrintQueueMessage);
 
     // Centred on the primary screen's work area. Where that is too small for the window, its
     // top-left corner, with the title and the question, stays on it.
@@ -294,6 +297,9 @@ LRESULT TForm1::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
         // Closed from outside (the task bar): the pupil leaves without being asked.
         Terminate();
         return 0;
+    case PrintQueueMessage:
+        TakePrintEvents();
+        return 0;
     }
     return DefWindowProcW(m_window, message, wParam, lParam);
 }
@@ -452,14 +458,42 @@ void TForm1::AddFinalScore(int score, int questionCount)
     m_report.AddFinalScore(score, questionCount);
 }
 
-// Printing the report is not part of this window yet: the button does nothing.
-void TForm1::PrintReport() { }
+// Each press is a job of its own, printed after those asked for before it: the report as it is
+// now.
+void TForm1::PrintReport()
+{
+    m_printing->Print(m_report.Lines());
+}
 
-// The window goes at once, and the message loop ends.
+// The window goes at once. The message loop ends now, or once no report is being handed over any
+// more: the print queue gives up each print that the spooler leaves unanswered for the answer
+// limit, and that rule alone says how long the program waits.
 void TForm1::Terminate()
 {
     ShowWindow(m_window, SW_HIDE);
-    PostQuitMessage(0);
+    m_left = true;
+    if (!m_printing->IsHandingOver())
+        PostQuitMessage(0);
+}
+
+// A failure is told while the pupil is in the window; once the pupil has left, nobody is there to
+// read it.
+void TForm1::TakePrintEvents()
+{
+    for (const win32::PrintQueue::Event &event : m_printing->TakeEvents()) {
+        switch (event.What) {
+        case win32::PrintQueue::Event::Kind::Failed:
+            if (!m_left)
+                win32::ShowErrorReport(DialogOwner(), event.Text);
+            break;
+        case win32::PrintQueue::Event::Kind::Idle:
+            if (m_left)
+                PostQuitMessage(0);
+            break;
+        case win32::PrintQueue::Event::Kind::HandedOver:
+            break;
+        }
+    }
 }
 
 // The answer field is gone; keys now go to the window, where P and C press the buttons. A screen

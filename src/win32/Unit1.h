@@ -4,6 +4,7 @@
 #include "drill/FrontEnd.h"
 #include "drill/QuizForm.h"
 #include "win32/FormFonts.h"
+#include "win32/PrintQueue.h"
 #include "win32/ResultReport.h"
 
 #include <windows.h>
@@ -80,6 +81,7 @@ private:
     void PlaceLabel(drill::Control label);
     void DrawPanel(const DRAWITEMSTRUCT &item) const;
     void ShowResultPhase();
+    void TakePrintEvents();
     void DescribeAnswerField();
 
     HWND m_window = nullptr;
@@ -90,4 +92,8 @@ private:
     HWND m_focused = nullptr;
     win32::ResultReport m_report{ nullptr };
     drill::QuizForm m_rules{ *this };
+    std::unique_ptr<win32::PrintQueue> m_printing;
+    // The pupil has left: the window is hidden, and the program ends once no print is being
+    // handed over any more.
+    bool m_left = false;
 };
