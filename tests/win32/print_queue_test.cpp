@@ -7,7 +7,7 @@
 // (wineps), which the queue turns into the PDF read here; Windows would print through the
 // printer's own driver. Wine maps the window's font to DejaVu Sans, Windows to its own
 // sans-serif font, so the tests check where each column starts, never the text's width or look.
-#include "LinuxCommand.h"
+#include "WineTestPrinter.h"
 #include "printout/PrintFailure.h"
 #include "reportlines/ReportLines.h"
 #include "win32/PrintQueue.h"
@@ -37,46 +37,26 @@ void PrintTo(const PrintQueue::Event &event, std::ostream *out)
 namespace {
 
 using namespace std::chrono_literals;
-using testsupport::LinuxCommand;
+using testsupport::FinishedJob;
+using testsupport::Jobs;
+using testsupport::OnTestPrinter;
+using testsupport::PrintedWords;
+using testsupport::Word;
 using Event = win32::PrintQueue::Event;
 using Kind = win32::PrintQueue::Event::Kind;
 
 constexpr UINT PrintMessage = WM_APP + 1;
-// The queue's paper is A4, printable from 18 points in from the left edge (cups-test-server).
-constexpr double PrintableAreaLeft = 18;
 // How far Wine's PostScript driver puts a piece of text from where it was drawn: it rounds to
 // the printer's 300 dots per inch, a quarter of a point.
 constexpr double DriverTolerance = 0.5;
-
-struct Word
-{
-    int Page = 0;
-    double Left = 0;
-    double Top = 0;
-    std::string Text;
-};
-
-std::string Unescaped(std::string text)
-{
-    for (const auto &[entity, character] :
-         { std::pair{ "&lt;", "<" }, std::pair{ "&gt;", ">" }, std::pair{ "&quot;", "\"" },
-           std::pair{ "&amp;", "&" } }) {
-        for (std::size_t at = text.find(entity); at != std::string::npos;
-             at = text.find(entity, at + 1))
-            text.replace(at, std::string_view(entity).size(), character);
-    }
-    return text;
-}
 
 class PrintQueueTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        const char *printer = std::getenv("TEST_PRINTER_DIR");
-        if (!printer || !std::getenv("CUPS_SERVER"))
-            GTEST_SKIP() << "no test printer: CTest starts one (fixture windows_test_printer)";
-        s_scheduler = printer;
+        if (testsupport::TestPrinterDir().empty())
+            GTEST_SKIP() << "no test printer: CTest starts one (windows_print_queue_printer)";
         m_window = CreateWindowW(L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr,
                                  nullptr);
         ASSERT_NE(m_window, nullptr);
@@ -85,56 +65,6 @@ protected:
     {
         if (m_window)
             DestroyWindow(m_window);
-    }
-
-    static const std::string &Scheduler() { return s_scheduler; }
-
-    static std::string Cups(const std::string &command)
-    {
-        return LinuxCommand(Scheduler(),
-                            "export CUPS_SERVER=" + Scheduler()
-                                    + "/cups.sock PATH=$PATH:/usr/sbin; cd " + Scheduler() + "; "
-                                    + command);
-    }
-
-    // How many jobs the queue has had, finished or not.
-    static int Jobs()
-    {
-        const std::string jobs = Cups("lpstat -W all -o quiz-test");
-        return static_cast<int>(std::count(jobs.begin(), jobs.end(), '\n'));
-    }
-
-    // Waits for the job `id` to finish, up to a minute, and gives its state and name, as
-    // "completed,IF Statement Quiz".
-    static std::string FinishedJob(int id)
-    {
-        const std::string uri = "ipp://" + std::regex_replace(Scheduler(), std::regex("/"), "%2F")
-                + "%2Fcups.sock/printers/quiz-test";
-        const std::string job = "ipptool -c -d job_id=" + std::to_string(id) + " " + uri + " "
-                + JOB_ATTRIBUTES_TEST + " | tail -n 1";
-        return Cups("for i in $(seq 600); do " + job
-                    + " | grep -Eq '^(completed|aborted|canceled|stopped),' && break; sleep 0.1; "
-                      "done; "
-                    + job);
-    }
-
-    static std::vector<Word> PrintedWords()
-    {
-        const std::string xml = Cups("pdftotext -bbox " + Scheduler() + "/printed.pdf -");
-        const std::regex item(
-                R"re(<page |<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="[0-9.]+" yMax="[0-9.]+">([^<]*)</word>)re");
-        std::vector<Word> words;
-        int page = 0;
-        for (auto match = std::sregex_iterator(xml.begin(), xml.end(), item);
-             match != std::sregex_iterator(); ++match) {
-            if (!(*match)[1].matched) {
-                ++page;
-                continue;
-            }
-            words.push_back({ page, std::stod((*match)[1]) - PrintableAreaLeft,
-                              std::stod((*match)[2]), Unescaped((*match)[3]) });
-        }
-        return words;
     }
 
     // Runs the window's message loop until the queue is idle, and gives what it told.
@@ -178,7 +108,6 @@ protected:
         return lines;
     }
 
-    inline static std::string s_scheduler;
     HWND m_window = nullptr;
 };
 
@@ -245,7 +174,7 @@ TEST_F(PrintQueueTest, PrintsTheReportAsTypedWithItsColumnsAndFormats)
 
     // Bold from the title on: the PDF's fonts, DejaVu Sans here (Wine's choice of a sans-serif
     // font on Debian), the regular one only for the four blank lines at the top.
-    const std::string fonts = Cups("pdffonts " + Scheduler() + "/printed.pdf");
+    const std::string fonts = OnTestPrinter("pdffonts printed.pdf");
     EXPECT_NE(fonts.find("Bold"), std::string::npos) << fonts;
 }
 
@@ -359,7 +288,7 @@ TEST_P(PrintFaultTest, TellsThePupilAndPrintsNothing)
 {
     const Fault &fault = GetParam();
     const int before = Jobs();
-    Cups(fault.bringAbout);
+    OnTestPrinter(fault.bringAbout);
     if (fault.windowsDefault)
         SetWindowsDefaultPrinter(fault.windowsDefault);
 
@@ -367,7 +296,7 @@ TEST_P(PrintFaultTest, TellsThePupilAndPrintsNothing)
     queue.Print(Report("Ann", { "iAge > 57" }));
     const std::vector<Event> told = EventsUntilIdle(queue);
 
-    Cups(fault.undo);
+    OnTestPrinter(fault.undo);
     ASSERT_EQ(told.size(), 1U);
     EXPECT_EQ(told[0].What, Kind::Failed);
     EXPECT_EQ(told[0].Text.substr(0, fault.message.size()), fault.message) << told[0].Text;
@@ -380,13 +309,13 @@ TEST_P(PrintFaultTest, TellsThePupilAndPrintsNothing)
 TEST_F(PrintQueueTest, DestroyedDuringAPrintLeavesNoJob)
 {
     const int before = Jobs();
-    Cups("kill -STOP $(cat cupsd.pid)");
+    OnTestPrinter("kill -STOP $(cat cupsd.pid)");
     {
         win32::PrintQueue queue(m_window, PrintMessage);
         queue.Print(Report("Ann", { "iAge > 57" }));
         Sleep(3000); // the printing process waits for the print system by now
     }
-    Cups("kill -CONT $(cat cupsd.pid)");
+    OnTestPrinter("kill -CONT $(cat cupsd.pid)");
     EXPECT_EQ(Jobs(), before);
     MSG message;
     EXPECT_FALSE(PeekMessageW(&message, m_window, PrintMessage, PrintMessage, PM_REMOVE));
