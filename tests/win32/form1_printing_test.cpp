@@ -6,7 +6,6 @@
 #include "win32/Application.h"
 #include "win32/DialogResources.h"
 #include "win32/MessageLoop.h"
-#include "win32/ReportPrintProcess.h"
 #include "win32/Unit1.h"
 
 #include <gtest/gtest.h>
@@ -99,18 +98,34 @@ protected:
         win32::InitializeApplication();
     }
 
-    // Plays a quiz of one question to its end, with a name of markup and RTF: the result phase.
-    void PlayOneQuestion(TForm1 &form)
+    // A window played to the result phase: a quiz of one question, with the name and the answer
+    // given, whose dialogs are answered from now on.
+    TForm1 &InResultPhase(const std::wstring &name, const std::wstring &answer)
     {
-        form.FormCreate();
-        form.Show();
-        HWND edit = FindWindowExW(form.Handle(), nullptr, L"Edit", nullptr);
-        ASSERT_NE(edit, nullptr);
-        SetWindowTextW(edit, L"{\\rtf1 <b>iAge</b>}");
+        m_answers = std::make_unique<DialogAnswers>(std::deque<std::wstring>{ name, L"1" });
+        m_form = std::make_unique<TForm1>();
+        m_form->FormCreate();
+        m_form->Show();
+        HWND edit = FindWindowExW(m_form->Handle(), nullptr, L"Edit", nullptr);
+        EXPECT_NE(edit, nullptr);
+        SetWindowTextW(edit, answer.c_str());
         SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 1);
         SendMessageW(edit, WM_KEYUP, VK_RETURN, static_cast<LPARAM>(0xC0000001));
-        ASSERT_FALSE(IsWindowVisible(edit)) << "not in the result phase";
+        EXPECT_FALSE(IsWindowVisible(edit)) << "not in the result phase";
+        m_dialogsBefore = m_answers->Texts().size();
+        return *m_form;
     }
+
+    // The texts of the dialogs shown since the result phase.
+    std::vector<std::wstring> DialogsSince() const
+    {
+        const std::vector<std::wstring> &texts = m_answers->Texts();
+        return { texts.begin() + static_cast<std::ptrdiff_t>(m_dialogsBefore), texts.end() };
+    }
+
+    std::unique_ptr<DialogAnswers> m_answers;
+    std::unique_ptr<TForm1> m_form;
+    std::size_t m_dialogsBefore = 0;
 };
 
 // P twice, then C at once: two jobs, both printed, and the program ends once both are handed
@@ -118,9 +133,7 @@ protected:
 TEST_F(Form1PrintingTest, EachPressIsAJobAndLeavingLosesNone)
 {
     const int before = Jobs();
-    DialogAnswers answers({ L"Ann <b>Smith</b>", L"1" });
-    TForm1 form;
-    PlayOneQuestion(form);
+    TForm1 &form = InResultPhase(L"Ann <b>Smith</b>", L"{\\rtf1 <b>iAge</b>}");
     PressKey(form.Handle(), 'P');
     PressKey(form.Handle(), 'P');
     PressKey(form.Handle(), 'C');
@@ -147,20 +160,17 @@ TEST_F(Form1PrintingTest, AFailureIsToldInTheErrorReport)
 {
     const int before = Jobs();
     OnTestPrinter("cupsreject quiz-test");
-    DialogAnswers answers({ L"Ann", L"1" });
-    TForm1 form;
-    PlayOneQuestion(form);
-    const std::size_t dialogsBefore = answers.Texts().size();
+    TForm1 &form = InResultPhase(L"Ann", L"iAge > 57");
     PressKey(form.Handle(), 'P');
     const auto deadline = Clock::now() + std::chrono::minutes(1);
     MSG message{};
-    while (answers.Texts().size() == dialogsBefore && Clock::now() < deadline
+    while (DialogsSince().empty() && Clock::now() < deadline
            && GetMessageW(&message, nullptr, 0, 0) > 0)
         win32::DeliverMessage(form, message);
     OnTestPrinter("cupsaccept quiz-test");
-    ASSERT_GT(answers.Texts().size(), dialogsBefore);
-    EXPECT_EQ(answers.Texts().back(),
-              L"The printer \"quiz-test\" could not print the report: Invalid handle.");
+    EXPECT_EQ(DialogsSince(),
+              std::vector<std::wstring>{
+                      L"The printer \"quiz-test\" could not print the report: Invalid handle." });
     EXPECT_TRUE(IsWindowVisible(form.Handle()));
     EXPECT_EQ(Jobs(), before);
 }
@@ -172,10 +182,7 @@ TEST_F(Form1PrintingTest, LeavingDuringASilentPrintEndsAtTheAnswerLimit)
 {
     const int before = Jobs();
     OnTestPrinter("kill -STOP $(cat cupsd.pid)");
-    DialogAnswers answers({ L"Ann", L"1" });
-    TForm1 form;
-    PlayOneQuestion(form);
-    const std::size_t dialogsBefore = answers.Texts().size();
+    TForm1 &form = InResultPhase(L"Ann", L"iAge > 57");
     PressKey(form.Handle(), 'P');
     PressKey(form.Handle(), 'C');
     const auto start = Clock::now();
@@ -184,7 +191,7 @@ TEST_F(Form1PrintingTest, LeavingDuringASilentPrintEndsAtTheAnswerLimit)
     OnTestPrinter("kill -CONT $(cat cupsd.pid)");
     EXPECT_FALSE(IsWindowVisible(form.Handle()));
     // The publisher's notice only: no error report once the pupil has left.
-    EXPECT_EQ(answers.Texts().size(), dialogsBefore + 1);
+    EXPECT_EQ(DialogsSince().size(), 1U);
     EXPECT_GE(took, printout::AnswerLimit);
     std::cout << "leaving during a silent print took "
               << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms\n";
@@ -193,12 +200,3 @@ TEST_F(Form1PrintingTest, LeavingDuringASilentPrintEndsAtTheAnswerLimit)
 }
 
 } // namespace
-
-// The test program is also the printing process of the prints it asks for, as the program is.
-int main(int argc, char **argv)
-{
-    if (win32::IsReportPrintProcess())
-        return win32::RunReportPrintProcess();
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -11,7 +11,6 @@
 #include "printout/PrintFailure.h"
 #include "reportlines/ReportLines.h"
 #include "win32/PrintQueue.h"
-#include "win32/ReportPrintProcess.h"
 #include "win32/Utf16.h"
 
 #include <gtest/gtest.h>
@@ -325,12 +324,3 @@ INSTANTIATE_TEST_SUITE_P(Faults, PrintFaultTest, testing::ValuesIn(Faults),
                          [](const testing::TestParamInfo<Fault> &info) { return info.param.name; });
 
 } // namespace
-
-// The test program is also the printing process of the prints it asks for.
-int main(int argc, char **argv)
-{
-    if (win32::IsReportPrintProcess())
-        return win32::RunReportPrintProcess();
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
