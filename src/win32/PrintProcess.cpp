@@ -38,11 +38,11 @@ struct Pipe
     HANDLE Write = nullptr;
 };
 
-Pipe InheritedPipe(bool childReads)
+Pipe InheritedPipe(bool childReads, std::size_t size = 0)
 {
     SECURITY_ATTRIBUTES inherited{ sizeof inherited, nullptr, TRUE };
     Pipe pipe;
-    if (!CreatePipe(&pipe.Read, &pipe.Write, &inherited, 0))
+    if (!CreatePipe(&pipe.Read, &pipe.Write, &inherited, static_cast<DWORD>(size)))
         ThrowLastError("no pipe for the printing process");
     SetHandleInformation(childReads ? pipe.Write : pipe.Read, HANDLE_FLAG_INHERIT, 0);
     return pipe;
@@ -55,56 +55,58 @@ void Close(HANDLE &handle)
     handle = nullptr;
 }
 
+// Writes all of `bytes`; false when the reader has gone.
+bool WriteAll(HANDLE pipe, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        DWORD written = 0;
+        if (!WriteFile(pipe, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr))
+            return false;
+        bytes.remove_prefix(written);
+    }
+    return true;
+}
+
 } // namespace
 
-PrintProcess::PrintProcess()
+PrintProcess::PrintProcess(std::string_view input)
 {
-    Pipe input = InheritedPipe(true);
-    Pipe output = InheritedPipe(false);
+    Pipe in = InheritedPipe(true, input.size() + 1);
+    Pipe out = InheritedPipe(false);
     std::wstring commandLine = L"\"" + ProgramPath() + L"\" " + PrintProcessArgument;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = input.Read;
-    startup.hStdOutput = output.Write;
+    startup.hStdInput = in.Read;
+    startup.hStdOutput = out.Write;
     startup.hStdError = nullptr;
     PROCESS_INFORMATION process{};
     const BOOL started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
                                         CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
     const DWORD error = GetLastError();
-    CloseHandle(input.Read);
-    CloseHandle(output.Write);
-    m_input = input.Write;
-    m_output = output.Read;
+    CloseHandle(in.Read);
+    CloseHandle(out.Write);
+    m_output = out.Read;
     if (!started) {
-        Close(m_input);
+        CloseHandle(in.Write);
         Close(m_output);
         SetLastError(error);
         ThrowLastError("the printing process could not be started");
     }
     CloseHandle(process.hThread);
     m_process = process.hProcess;
+    // The pipe was made to hold it all: this does not wait for the process to read it. A process
+    // that has gone tells nothing, which the watching thread sees.
+    WriteAll(in.Write, input);
+    CloseHandle(in.Write);
 }
 
 PrintProcess::~PrintProcess()
 {
     if (!WaitForEnd(0))
         TerminateProcess(m_process, 1);
-    Close(m_input);
     Close(m_output);
     Close(m_process);
-}
-
-bool PrintProcess::Send(std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        DWORD written = 0;
-        if (!WriteFile(m_input, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr))
-            break;
-        bytes.remove_prefix(written);
-    }
-    Close(m_input);
-    return bytes.empty();
 }
 
 std::optional<std::string> PrintProcess::Received()

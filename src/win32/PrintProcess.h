@@ -15,14 +15,14 @@ namespace win32 {
 class PrintProcess
 {
 public:
-    // Throws std::system_error when the process cannot be started.
-    PrintProcess();
+    // Starts it with `input` on its standard input, whole, then closed: the pipe holds all of it,
+    // so that starting never waits for the process. Throws std::system_error when the process
+    // cannot be started.
+    explicit PrintProcess(std::string_view input);
     ~PrintProcess();
     PrintProcess(const PrintProcess &) = delete;
     PrintProcess &operator=(const PrintProcess &) = delete;
 
-    // Writes all of `bytes` to its standard input, then closes it; false when it has gone.
-    bool Send(std::string_view bytes);
     // What it has written to its standard output since the last call, without waiting; none once
     // it has closed its output and everything was read.
     std::optional<std::string> Received();
@@ -33,7 +33,6 @@ public:
 
 private:
     HANDLE m_process = nullptr;
-    HANDLE m_input = nullptr;
     HANDLE m_output = nullptr;
 };
 

@@ -32,8 +32,7 @@ std::optional<PrintRun::Outcome> Watch(const PrintRun &run,
                                        const std::vector<reportlines::Line> &lines,
                                        std::chrono::milliseconds answerLimit)
 {
-    PrintProcess process;
-    process.Send(EncodeReport(lines));
+    PrintProcess process(EncodeReport(lines));
     MessageReader reader;
     Clock::time_point lastAnswer = Clock::now();
     for (;;) {
