@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <objbase.h>
 
 #include <stdexcept>
 
@@ -21,6 +22,8 @@ std::wstring &Title()
 
 void InitializeApplication()
 {
+    // The screen reader's annotations of the controls are COM objects of this thread.
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     const INITCOMMONCONTROLSEX controls{ .dwSize = sizeof(INITCOMMONCONTROLSEX),
                                          .dwICC = ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES };
     InitCommonControlsEx(&controls);

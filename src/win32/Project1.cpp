@@ -9,10 +9,6 @@
 
 #include <windows.h>
 
-#include <objbase.h>
-
-#include <memory>
-
 // The program entry: prepares the controls, names the program, makes the main window, runs its
 // start-up dialogue before the window first shows, then the message loop until the program is
 // ended.
@@ -22,8 +18,6 @@ int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*comm
     // Started again to print a report (PrintQueue): that print alone, with no window.
     if (win32::IsReportPrintProcess())
         return win32::RunReportPrintProcess();
-    // The screen reader's annotations of the controls are COM objects of this thread.
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     int exitCode = 1;
     win32::ReportingErrors(nullptr, [&exitCode] {
         win32::SetApplicationTitle(win32::ToUtf16(drill::ApplicationTitle));
@@ -33,6 +27,5 @@ int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*comm
         Form1.Show();
         exitCode = win32::RunMessageLoop(Form1);
     });
-    CoUninitialize();
     return exitCode;
 }

@@ -135,6 +135,7 @@ void TForm1::CreateControls()
     }
     HWND edit = ControlWindow(drill::Control::Edit1);
     SetWindowSubclass(edit, Edit1Procedure, 0, reinterpret_cast<DWORD_PTR>(this));
+    SetWindowSubclass(ControlWindow(drill::Control::RichEdit1), ReportProcedure, 0, 0);
     // What a screen reader calls the two controls that have no label of their own.
     win32::SetAccessibleName(edit, L"Answer");
     win32::SetAccessibleName(ControlWindow(drill::Control::RichEdit1), L"Result report");
@@ -218,6 +219,11 @@ bool TForm1::PreTranslateMessage(MSG &message)
             Help1Click();
             return true;
         }
+        // Shift+F10 opens the popup menu of the control that has the keyboard.
+        if (message.wParam == VK_F10 && IsDown(VK_SHIFT)) {
+            OpenContextMenu(message.hwnd);
+            return true;
+        }
         // P and C press the result phase's buttons, wherever the keyboard is in the window.
         if (const std::optional<drill::Control> button = m_rules.WindowKeyDown(press)) {
             if (IsWindowVisible(ControlWindow(*button)))
@@ -229,6 +235,17 @@ bool TForm1::PreTranslateMessage(MSG &message)
     case WM_KEYUP:
     case WM_SYSKEYUP:
         m_rules.KeyUp(static_cast<int>(message.wParam));
+        // The menu key opens the popup menu of the control that has the keyboard.
+        if (message.wParam == VK_APPS) {
+            OpenContextMenu(message.hwnd);
+            return true;
+        }
+        break;
+    case WM_CHAR:
+        // Outside the answer field a plain letter is a key of the window's (P, C above), never a
+        // button's access key: a held key would press it again with each repeat.
+        if (message.hwnd != ControlWindow(drill::Control::Edit1))
+            return true;
         break;
     }
     return IsDialogMessageW(m_window, &message);
@@ -330,6 +347,17 @@ LRESULT CALLBACK TForm1::Edit1Procedure(HWND edit, UINT message, WPARAM wParam, 
     return DefSubclassProc(edit, message, wParam, lParam);
 }
 
+// The report is read-only: Tab and Enter pass it by to the window, as in a dialog, and Tab lands on
+// it with the caret where it was, nothing selected.
+LRESULT CALLBACK TForm1::ReportProcedure(HWND report, UINT message, WPARAM wParam, LPARAM lParam,
+                                         UINT_PTR /*subclass*/, DWORD_PTR /*form*/)
+{
+    const LRESULT result = DefSubclassProc(report, message, wParam, lParam);
+    if (message == WM_GETDLGCODE)
+        return result & ~(DLGC_WANTTAB | DLGC_WANTALLKEYS | DLGC_HASSETSEL | DLGC_WANTMESSAGE);
+    return result;
+}
+
 void TForm1::Edit1KeyDown(WPARAM key, LPARAM flags)
 {
     win32::ReportingErrors(m_window, [&] {
@@ -365,6 +393,13 @@ void TForm1::Help1Click()
 void TForm1::Close1Click()
 {
     win32::ReportingErrors(m_window, [this] { m_rules.Close1Click(); });
+}
+
+// As Windows does for the keyboard: the control asked for its menu (the answer field shows its
+// own), the others handing the request on to the window.
+void TForm1::OpenContextMenu(HWND control)
+{
+    SendMessageW(control, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(control), MAKELPARAM(-1, -1));
 }
 
 // At the pointer; from the keyboard (Shift+F10, the menu key), at the control that has it.

@@ -49,6 +49,8 @@ private:
                                             LPARAM lParam);
     static LRESULT CALLBACK Edit1Procedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam,
                                            UINT_PTR subclass, DWORD_PTR form);
+    static LRESULT CALLBACK ReportProcedure(HWND report, UINT message, WPARAM wParam, LPARAM lParam,
+                                            UINT_PTR subclass, DWORD_PTR form);
     LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
 
     void Edit1KeyDown(WPARAM key, LPARAM flags);
@@ -56,6 +58,7 @@ private:
     void Button2Click();
     void Help1Click();
     void Close1Click();
+    void OpenContextMenu(HWND control);
     void ShowPopupMenu(LPARAM screenPoint);
 
     // drill::FrontEnd
