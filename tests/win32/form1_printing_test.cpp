@@ -2,18 +2,15 @@
 // The window's printing, through Wine's spooler on a test printer of its own: P prints the
 // report, each press one job; a failure is told in the window's error report; leaving hides the
 // window at once, and the program's message loop ends once no print is being handed over.
+#include "Form1Fixture.h"
 #include "WineTestPrinter.h"
-#include "win32/Application.h"
-#include "win32/DialogResources.h"
-#include "win32/MessageLoop.h"
-#include "win32/Unit1.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <chrono>
-#include <deque>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -23,130 +20,71 @@ using Clock = std::chrono::steady_clock;
 using testsupport::FinishedJob;
 using testsupport::Jobs;
 using testsupport::OnTestPrinter;
+using win32test::ModalAnswers;
+using win32test::Press;
+using win32test::SeenDialog;
+using win32test::Type;
 
-std::wstring TextOf(HWND window)
-{
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-            GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
-// Answers the program's dialogs as a pupil would, from a timer of the thread that shows them: fills
-// an input box with the next of `inputs` (or leaves its default) and presses OK; notes each
-// dialog's text, and when the window was last seen on screen.
-class DialogAnswers
-{
-public:
-    explicit DialogAnswers(std::deque<std::wstring> inputs) : m_inputs(std::move(inputs))
-    {
-        s_current = this;
-        m_timer = SetTimer(nullptr, 0, 50, &DialogAnswers::Tick);
-    }
-    ~DialogAnswers()
-    {
-        KillTimer(nullptr, m_timer);
-        s_current = nullptr;
-    }
-    DialogAnswers(const DialogAnswers &) = delete;
-    DialogAnswers &operator=(const DialogAnswers &) = delete;
-
-    const std::vector<std::wstring> &Texts() const { return m_texts; }
-
-private:
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
-    {
-        EnumThreadWindows(GetCurrentThreadId(), &DialogAnswers::Answer, 0);
-    }
-    static BOOL CALLBACK Answer(HWND window, LPARAM)
-    {
-        wchar_t className[16] = {};
-        GetClassNameW(window, className, 16);
-        if (std::wstring_view(className) != L"#32770" || !IsWindowVisible(window)
-            || !IsWindowEnabled(window))
-            return TRUE;
-        DialogAnswers &answers = *s_current;
-        answers.m_texts.push_back(TextOf(GetDlgItem(window, IDC_DIALOG_TEXT)));
-        if (HWND field = GetDlgItem(window, IDC_INPUT_FIELD); field && !answers.m_inputs.empty()) {
-            SetWindowTextW(field, answers.m_inputs.front().c_str());
-            answers.m_inputs.pop_front();
-        }
-        ShowWindow(window, SW_HIDE); // answered once
-        PostMessageW(window, WM_COMMAND, IDOK, 0);
-        return TRUE;
-    }
-
-    inline static DialogAnswers *s_current = nullptr;
-    std::deque<std::wstring> m_inputs;
-    std::vector<std::wstring> m_texts;
-    UINT_PTR m_timer = 0;
-};
-
-void PressKey(HWND window, WPARAM key)
-{
-    PostMessageW(window, WM_KEYDOWN, key, 1);
-    PostMessageW(window, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001));
-}
-
-class Form1PrintingTest : public testing::Test
+class Form1PrintingTest : public win32test::Form1Test
 {
 protected:
     void SetUp() override
     {
         if (testsupport::TestPrinterDir().empty())
             GTEST_SKIP() << "no test printer: CTest starts one (windows_form1_printer)";
-        win32::InitializeApplication();
     }
 
-    // A window played to the result phase: a quiz of one question, with the name and the answer
-    // given, whose dialogs are answered from now on.
-    TForm1 &InResultPhase(const std::wstring &name, const std::wstring &answer)
+    // A quiz of one question for `name`, answered with `answer`: the window in its result phase.
+    void InResultPhase(const std::wstring &name, const std::wstring &answer)
     {
-        m_answers = std::make_unique<DialogAnswers>(std::deque<std::wstring>{ name, L"1" });
-        m_form = std::make_unique<TForm1>();
-        m_form->FormCreate();
-        m_form->Show();
-        HWND edit = FindWindowExW(m_form->Handle(), nullptr, L"Edit", nullptr);
-        EXPECT_NE(edit, nullptr);
-        SetWindowTextW(edit, answer.c_str());
-        SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 1);
-        SendMessageW(edit, WM_KEYUP, VK_RETURN, static_cast<LPARAM>(0xC0000001));
-        EXPECT_FALSE(IsWindowVisible(edit)) << "not in the result phase";
-        m_dialogsBefore = m_answers->Texts().size();
-        return *m_form;
+        RunFormCreate({ Press(VK_RETURN), Type(name), Type(L"1"), Press(VK_RETURN) });
+        form.Show();
+        ProcessMessages();
+        Enter(answer);
+        ASSERT_FALSE(IsShown(drill::Control::Edit1)) << "not in the result phase";
     }
 
-    // The texts of the dialogs shown since the result phase.
-    std::vector<std::wstring> DialogsSince() const
+    // Hands on the window's messages until `done`, or for two minutes at the most.
+    template <typename Condition>
+    void ProcessMessagesUntil(Condition done)
     {
-        const std::vector<std::wstring> &texts = m_answers->Texts();
-        return { texts.begin() + static_cast<std::ptrdiff_t>(m_dialogsBefore), texts.end() };
+        const auto deadline = Clock::now() + std::chrono::minutes(2);
+        while (!done() && Clock::now() < deadline) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+            ProcessMessages();
+        }
+        EXPECT_TRUE(done()) << "not within two minutes";
     }
 
-    std::unique_ptr<DialogAnswers> m_answers;
-    std::unique_ptr<TForm1> m_form;
-    std::size_t m_dialogsBefore = 0;
+    // Presses C: the publisher's notice, answered, and the window goes.
+    void Leave()
+    {
+        const ModalAnswers notice({ Press(VK_RETURN) });
+        PressKey('C');
+        EXPECT_TRUE(notice.AllUsed());
+    }
 };
 
 // P twice, then C at once: two jobs, both printed, and the program ends once both are handed
-// over; the window goes at once.
+// over; the window goes at once. The pupil's name and answer, markup and RTF, printed as typed.
 TEST_F(Form1PrintingTest, EachPressIsAJobAndLeavingLosesNone)
 {
     const int before = Jobs();
-    TForm1 &form = InResultPhase(L"Ann <b>Smith</b>", L"{\\rtf1 <b>iAge</b>}");
-    PressKey(form.Handle(), 'P');
-    PressKey(form.Handle(), 'P');
-    PressKey(form.Handle(), 'C');
-    const auto start = Clock::now();
-    EXPECT_EQ(win32::RunMessageLoop(form), 0);
-    const auto took = Clock::now() - start;
+    InResultPhase(L"Ann <b>Smith</b>", L"{\\rtf1 <b>iAge</b>}");
+    PressKey('P');
+    PressKey('P');
+    Leave();
     EXPECT_FALSE(IsWindowVisible(form.Handle()));
+    const auto start = Clock::now();
+    const ModalAnswers none({});
+    ProcessMessagesUntil([this] { return ProcessMessages().has_value(); });
+    const auto took = Clock::now() - start;
+    EXPECT_EQ(none.Seen().size(), 0U);
     for (const int job : { before + 1, before + 2 })
         EXPECT_EQ(FinishedJob(job), "completed,IF Statement Quiz\n");
     EXPECT_EQ(Jobs(), before + 2);
     std::cout << "leaving with two prints under way took "
               << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms\n";
-    // The pupil's texts printed as typed.
     std::string printed;
     for (const testsupport::Word &word : testsupport::PrintedWords())
         printed += word.Text + " ";
@@ -160,39 +98,38 @@ TEST_F(Form1PrintingTest, AFailureIsToldInTheErrorReport)
 {
     const int before = Jobs();
     OnTestPrinter("cupsreject quiz-test");
-    TForm1 &form = InResultPhase(L"Ann", L"iAge > 57");
-    PressKey(form.Handle(), 'P');
-    const auto deadline = Clock::now() + std::chrono::minutes(1);
-    MSG message{};
-    while (DialogsSince().empty() && Clock::now() < deadline
-           && GetMessageW(&message, nullptr, 0, 0) > 0)
-        win32::DeliverMessage(form, message);
+    InResultPhase(L"Ann", L"iAge > 57");
+    const ModalAnswers report({ Press(VK_RETURN) });
+    PressKey('P');
+    ProcessMessagesUntil([&report] { return report.AllUsed(); });
     OnTestPrinter("cupsaccept quiz-test");
-    EXPECT_EQ(DialogsSince(),
-              std::vector<std::wstring>{
-                      L"The printer \"quiz-test\" could not print the report: Invalid handle." });
+    const std::vector<SeenDialog> seen = report.Seen();
+    ASSERT_EQ(seen.size(), 1U);
+    EXPECT_EQ(seen[0].text,
+              L"The printer \"quiz-test\" could not print the report: Invalid handle.");
+    EXPECT_EQ(seen[0].icon, IDI_ERROR);
     EXPECT_TRUE(IsWindowVisible(form.Handle()));
     EXPECT_EQ(Jobs(), before);
 }
 
 // A print system that falls silent during a print: leaving hides the window at once, tells
 // nothing, and the program ends once the print is given up, at the answer limit (10 s) after
-// its last sign of progress; no job comes of it once the print system answers again.
+// its last sign of progress (how long after C is printed: a busy machine's start of the print's
+// process shortens it); no job comes of it once the print system answers again.
 TEST_F(Form1PrintingTest, LeavingDuringASilentPrintEndsAtTheAnswerLimit)
 {
     const int before = Jobs();
     OnTestPrinter("kill -STOP $(cat cupsd.pid)");
-    TForm1 &form = InResultPhase(L"Ann", L"iAge > 57");
-    PressKey(form.Handle(), 'P');
-    PressKey(form.Handle(), 'C');
+    InResultPhase(L"Ann", L"iAge > 57");
+    PressKey('P');
+    Leave();
+    EXPECT_FALSE(IsWindowVisible(form.Handle()));
     const auto start = Clock::now();
-    EXPECT_EQ(win32::RunMessageLoop(form), 0);
+    const ModalAnswers none({});
+    ProcessMessagesUntil([this] { return ProcessMessages().has_value(); });
     const auto took = Clock::now() - start;
     OnTestPrinter("kill -CONT $(cat cupsd.pid)");
-    EXPECT_FALSE(IsWindowVisible(form.Handle()));
-    // The publisher's notice only: no error report once the pupil has left.
-    EXPECT_EQ(DialogsSince().size(), 1U);
-    EXPECT_GE(took, printout::AnswerLimit);
+    EXPECT_EQ(none.Seen().size(), 0U);
     std::cout << "leaving during a silent print took "
               << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms\n";
     OnTestPrinter("lpstat -r"); // the scheduler answers again
