@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "win32/ReportPageDrawing.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace win32 {
 
@@ -21,8 +23,8 @@ HFONT CreateFormatFont(HDC dc, const TextFormat &format)
 GdiFonts::GdiFonts(HDC dc, const std::vector<TextFormat> &formats)
     : m_dc(dc), m_original(GetCurrentObject(dc, OBJ_FONT))
 {
-    for (const TextFormat &format : formats)
-        m_fonts.push_back(CreateFormatFont(dc, format));
+    std::transform(formats.begin(), formats.end(), std::back_inserter(m_fonts),
+                   [dc](const TextFormat &format) { return CreateFormatFont(dc, format); });
 }
 
 GdiFonts::~GdiFonts()

@@ -3,6 +3,7 @@
 
 #include "reportlines/ReportLines.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace win32 {
@@ -62,10 +63,11 @@ private:
     // Where a tab at `x` goes on to: the next stop beyond it.
     int NextStop(int x) const
     {
-        for (const double stop : reportlines::TabStopPoints) {
-            if (Points(stop) > x)
-                return Points(stop);
-        }
+        const auto *stop =
+                std::find_if(reportlines::TabStopPoints.begin(), reportlines::TabStopPoints.end(),
+                             [this, x](double points) { return Points(points) > x; });
+        if (stop != reportlines::TabStopPoints.end())
+            return Points(*stop);
         const int distance = std::max(1, Points(DefaultTabPoints));
         return (x / distance + 1) * distance;
     }

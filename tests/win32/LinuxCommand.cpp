@@ -5,8 +5,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -37,8 +39,7 @@ std::string Quoted(const std::string &text)
 std::string WindowsPath(const std::string &path)
 {
     std::string windows = "Z:" + path;
-    for (char &character : windows)
-        character = character == '/' ? '\\' : character;
+    std::replace(windows.begin(), windows.end(), '/', '\\');
     return windows;
 }
 
@@ -61,8 +62,10 @@ std::string LinuxCommand(const std::string &folder, const std::string &command)
     const std::string script = "(" + command + ") >" + output + " 2>&1; echo $? >" + status
             + ".new && mv " + status + ".new " + status;
     std::wstring line = L"/bin/sh -c ";
-    for (const char character : Quoted(script))
-        line += static_cast<wchar_t>(static_cast<unsigned char>(character));
+    const std::string quoted = Quoted(script);
+    std::transform(quoted.begin(), quoted.end(), std::back_inserter(line), [](char character) {
+        return static_cast<wchar_t>(static_cast<unsigned char>(character));
+    });
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};

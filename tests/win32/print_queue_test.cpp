@@ -17,9 +17,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <regex>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,6 @@ void PrintTo(const PrintQueue::Event &event, std::ostream *out)
 
 namespace {
 
-using namespace std::chrono_literals;
 using testsupport::FinishedJob;
 using testsupport::Jobs;
 using testsupport::OnTestPrinter;
@@ -70,7 +70,7 @@ protected:
     std::vector<Event> EventsUntilIdle(win32::PrintQueue &queue)
     {
         std::vector<Event> told;
-        const auto deadline = std::chrono::steady_clock::now() + 2min;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
         while (std::chrono::steady_clock::now() < deadline) {
             MSG message;
             if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -95,15 +95,16 @@ protected:
     {
         std::vector<reportlines::Line> lines = reportlines::StartLines(name);
         int number = 0;
-        for (const std::string &answer : answers) {
-            lines.push_back(
-                    { .AddBold = false,
-                      .SetPoints = {},
-                      .Text = reportlines::AnswerLine(++number, "If iAge is greater than 57",
-                                                      answer, "INCORRECT") });
-        }
-        for (reportlines::Line &line : reportlines::FinalScoreLines(0, number))
-            lines.push_back(std::move(line));
+        std::transform(answers.begin(), answers.end(), std::back_inserter(lines),
+                       [&number](const std::string &answer) {
+                           return reportlines::Line{ .AddBold = false,
+                                                     .SetPoints = {},
+                                                     .Text = reportlines::AnswerLine(
+                                                             ++number, "If iAge is greater than 57",
+                                                             answer, "INCORRECT") };
+                       });
+        const auto closing = reportlines::FinalScoreLines(0, number);
+        lines.insert(lines.end(), closing.begin(), closing.end());
         return lines;
     }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <ostream>
 
 namespace win32 {
@@ -166,16 +168,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReportPageLayoutTest, testing::ValuesIn(Cases));
 TEST(ReportFormatsTest, FollowsTheReportsFormatChanges)
 {
     auto lines = reportlines::StartLines("Ann");
-    for (reportlines::Line &line : reportlines::FinalScoreLines(1, 1))
-        lines.push_back(line);
+    const auto closing = reportlines::FinalScoreLines(1, 1);
+    lines.insert(lines.end(), closing.begin(), closing.end());
     const FormattedReport report = win32::FormatReport(lines);
 
     const std::vector<win32::TextFormat> formats{ { .Bold = false, .Points = 8 },
                                                   { .Bold = true, .Points = 14 } };
     EXPECT_EQ(report.Formats, formats);
     std::vector<std::size_t> lineFormats;
-    for (const FormattedLine &line : report.Lines)
-        lineFormats.push_back(line.Format);
+    std::transform(report.Lines.begin(), report.Lines.end(), std::back_inserter(lineFormats),
+                   [](const FormattedLine &line) { return line.Format; });
     EXPECT_EQ(lineFormats, (std::vector<std::size_t>{ 0, 0, 0, 0, 1, 1, 1, 1, 1 }));
     EXPECT_EQ(report.Lines[4].Text, L"\tIF STATEMENT QUIZ: Ann");
 }
