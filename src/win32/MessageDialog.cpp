@@ -47,7 +47,15 @@ void FitToText(HWND box, const MessageDialogContent &content)
     HWND icon = GetDlgItem(box, IDC_DIALOG_ICON);
     RECT work{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    const SIZE text = TextSize(label, content.text, (work.right - work.left) / 2);
+    // A word wider than that (a count of 255 digits in the conversion error) is shortened with an
+    // ellipsis, so that the box stays on the screen; the label's text stays whole for a screen
+    // reader.
+    const int widest = (work.right - work.left) / 2;
+    SIZE text = TextSize(label, content.text, widest);
+    if (text.cx > widest) {
+        text.cx = widest;
+        SetWindowLongW(label, GWL_STYLE, GetWindowLongW(label, GWL_STYLE) | SS_WORDELLIPSIS);
+    }
 
     const RECT iconPlace = PlaceOf(icon, box);
     const int margin = iconPlace.left;

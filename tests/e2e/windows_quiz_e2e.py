@@ -85,6 +85,8 @@ def visible_windows():
 
 def type_text(text):
     xdotool("type", "--delay", "20", "--", text)
+    # A moment for Wine to draw the last key before a screenshot; nothing is checked by it.
+    time.sleep(0.3)
 
 
 def press(key):

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "Form1Fixture.h"
 
+#include "ReportParagraphs.h"
+
 #include "quiz/QuestionGenerator.h"
 #include "win32/Application.h"
 #include "win32/FormLayout.h"
 #include "win32/MessageLoop.h"
 #include "win32/Utf16.h"
-
-#include <richedit.h>
 
 #include <algorithm>
 #include <regex>
@@ -187,23 +187,7 @@ std::optional<int> Form1Test::ProcessMessages()
 
 std::vector<std::wstring> Form1Test::ReportLines() const
 {
-    HWND report = Window(drill::Control::RichEdit1);
-    GETTEXTLENGTHEX length{ .flags = GTL_NUMCHARS | GTL_PRECISE, .codepage = 1200 };
-    const auto count = static_cast<LONG>(
-            SendMessageW(report, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&length), 0));
-    // With room for the terminating null character, which is not part of the text.
-    std::wstring text(static_cast<std::size_t>(count) + 1, L'\0');
-    TEXTRANGEW range{ { 0, count }, text.data() };
-    SendMessageW(report, EM_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&range));
-    text.pop_back();
-    std::vector<std::wstring> lines{ {} };
-    for (const wchar_t character : text) {
-        if (character == L'\r')
-            lines.emplace_back();
-        else
-            lines.back().push_back(character);
-    }
-    return lines;
+    return ReportParagraphs(Window(drill::Control::RichEdit1));
 }
 
 } // namespace win32test

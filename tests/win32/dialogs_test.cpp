@@ -76,6 +76,27 @@ TEST_F(DialogsTest, MessageBoxEndsOnEveryWayOut)
     }
 }
 
+// A word too wide for the screen (a count of 255 digits in the conversion error) is shortened:
+// the box stays on the screen, and its text stays whole for a screen reader.
+TEST_F(DialogsTest, ABoxWithAVeryLongWordStaysOnTheScreen)
+{
+    std::wstring digits;
+    for (int tens = 0; tens < 26; ++tens)
+        digits += L"1234567890";
+    const std::wstring message = L"'" + digits.substr(0, 255) + L"' is not a valid integer value.";
+    ModalAnswers answers({ Press(VK_RETURN) });
+    win32::ShowMessage(nullptr, message);
+
+    ASSERT_EQ(answers.Seen().size(), 1U);
+    const SeenDialog seen = answers.Seen().front();
+    EXPECT_EQ(seen.text, message);
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    EXPECT_GE(seen.place.left, work.left);
+    EXPECT_LE(seen.place.right, work.right);
+    EXPECT_TRUE(CentredOnTheWorkArea(seen.place));
+}
+
 TEST_F(DialogsTest, InputBoxGivesTheFieldOnOkAndTheDefaultOtherwise)
 {
     const std::wstring defaultText = L"10";

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "ReportParagraphs.h"
 #include "quiz/QuizState.h"
 #include "reportlines/ReportLines.h"
 #include "win32/Application.h"
@@ -43,25 +44,7 @@ protected:
         DeleteObject(font);
     }
 
-    // The paragraphs of the control.
-    std::vector<std::wstring> Lines() const
-    {
-        GETTEXTLENGTHEX length{ .flags = GTL_NUMCHARS | GTL_PRECISE, .codepage = 1200 };
-        const auto count = static_cast<LONG>(
-                SendMessageW(control, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&length), 0));
-        std::wstring text(static_cast<std::size_t>(count) + 1, L'\0');
-        TEXTRANGEW range{ { 0, count }, text.data() };
-        SendMessageW(control, EM_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&range));
-        text.pop_back();
-        std::vector<std::wstring> lines{ {} };
-        for (const wchar_t character : text) {
-            if (character == L'\r')
-                lines.emplace_back();
-            else
-                lines.back().push_back(character);
-        }
-        return lines;
-    }
+    std::vector<std::wstring> Lines() const { return win32test::ReportParagraphs(control); }
 
     // Where each paragraph starts, in characters.
     std::vector<LONG> LineStarts() const
