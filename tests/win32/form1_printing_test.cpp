@@ -105,8 +105,10 @@ TEST_F(Form1PrintingTest, AFailureIsToldInTheErrorReport)
     OnTestPrinter("cupsaccept quiz-test");
     const std::vector<SeenDialog> seen = report.Seen();
     ASSERT_EQ(seen.size(), 1U);
-    EXPECT_EQ(seen[0].text,
-              L"The printer \"quiz-test\" could not print the report: Invalid handle.");
+    // The reason is Wine's ("Invalid handle.": Wine 8 leaves ERROR_INVALID_HANDLE after EndDoc
+    // whether it fails or not), which another Wine may word otherwise.
+    const std::wstring failed = L"The printer \"quiz-test\" could not print the report: ";
+    EXPECT_EQ(seen[0].text.substr(0, failed.size()), failed) << seen[0].text;
     EXPECT_EQ(seen[0].icon, IDI_ERROR);
     EXPECT_TRUE(IsWindowVisible(form.Handle()));
     EXPECT_EQ(Jobs(), before);
