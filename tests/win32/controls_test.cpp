@@ -39,7 +39,8 @@ class Controls : public testing::TestWithParam<Control>
 protected:
     void SetUp() override
     {
-        ASSERT_NE(LoadLibraryW(L"Msftedit.dll"), nullptr) << GetLastError();
+        m_richEdit = LoadLibraryW(L"Msftedit.dll");
+        ASSERT_NE(m_richEdit, nullptr) << GetLastError();
         m_window =
                 CreateWindowExW(0, WindowClass(), L"Controls", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                                 CW_USEDEFAULT, 400, 200, nullptr, nullptr, nullptr, nullptr);
@@ -55,6 +56,8 @@ protected:
     {
         if (m_window)
             DestroyWindow(m_window);
+        if (m_richEdit)
+            FreeLibrary(m_richEdit);
     }
 
     std::wstring Text() const
@@ -64,6 +67,7 @@ protected:
         return text;
     }
 
+    HMODULE m_richEdit = nullptr;
     HWND m_window = nullptr;
     HWND m_control = nullptr;
 };

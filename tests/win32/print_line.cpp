@@ -22,7 +22,7 @@ int Failed(const char *step)
 
 } // namespace
 
-int wmain(int argc, wchar_t *argv[])
+int wmain(int argc, const wchar_t *const argv[])
 {
     if (argc != 2) {
         std::fprintf(stderr, "usage: print_line LINE\n");
