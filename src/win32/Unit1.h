@@ -41,9 +41,6 @@ public:
     // the controls (Tab). Gives true when the message has been dealt with.
     bool PreTranslateMessage(MSG &message);
 
-    // The report's lines as its control shows them.
-    const win32::ResultReport &Report() const { return m_report; }
-
 private:
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam,
                                             LPARAM lParam);
