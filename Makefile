@@ -2,9 +2,11 @@
 # The two entry points a newcomer needs: `make run` and `make test`.
 # Each installs what is missing first (scripts/install-deps: `run` the program's packages, `test`
 # those of the tests too), then configures and builds in build/: `make run` only the program,
-# `make test` the tests too. `make test SANITIZE=1` does the same with sanitizers, in
-# build-sanitize/; `make test SANITIZE=thread` the tests whose threads meet with ThreadSanitizer,
-# in build-tsan/.
+# `make test` the tests too, and the Windows program and its tests in build-windows/, which run
+# with the others. `make test SANITIZE=1` does the same with sanitizers, in build-sanitize/;
+# `make test SANITIZE=thread` the tests whose threads meet with ThreadSanitizer, in build-tsan/;
+# neither builds the Windows program. `make windows` and `make package-windows` build the Windows
+# program and its installer alone.
 
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
@@ -36,31 +38,45 @@ export TSAN_OPTIONS := halt_on_error=1:second_deadlock_stack=1:suppressions=$(CU
 endif
 BUILD_TARGETS ?= all
 
+# The Windows program, cross-built with MinGW-w64. The ordinary build's CTest runs its tests too.
+WINDOWS_DIR := build-windows
+ifeq ($(SANITIZE),)
+CMAKE_OPTIONS += -DWINDOWS_TESTS_DIR=$(CURDIR)/$(WINDOWS_DIR)
+endif
+
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 PREFIX ?= /usr/local
 
-# $(call build,ON|OFF[,TARGETS]): configures $(BUILD_DIR) with the tests built or not, unless it
+# $(call configure_and_build,DIR,OPTIONS,TARGETS): configures DIR with the CMake OPTIONS, unless it
 # is already configured with the same command (`cmake --build` configures again by itself when a
-# CMakeLists.txt changes), then builds it: BUILD_TARGETS (everything but the benchmarks, unless
-# `make run` or a sanitizer needs less), and the TARGETS given.
-# Switching the tests on or off rebuilds nothing else.
+# CMakeLists.txt changes), then builds the TARGETS.
 # Ninja, because it sees in a moment that nothing needs building (make takes seconds), and a
 # folder configured for another generator is configured afresh.
-build = command='cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBUILD_TESTING=$(1) $(CMAKE_OPTIONS)'; \
-	if [ "$$(cat $(BUILD_DIR)/configured-with 2>/dev/null)" != "$$command" ]; then \
-		grep -qsx 'CMAKE_GENERATOR:INTERNAL=Ninja' $(BUILD_DIR)/CMakeCache.txt \
-			|| rm -rf $(BUILD_DIR)/CMakeCache.txt $(BUILD_DIR)/CMakeFiles; \
-		mkdir -p $(BUILD_DIR) && \
-		{ $$command > $(BUILD_DIR)/configure.log 2>&1 || { cat $(BUILD_DIR)/configure.log; exit 1; }; } && \
-		echo "$$command" > $(BUILD_DIR)/configured-with; \
+configure_and_build = command='cmake -S . -B $(1) -G Ninja $(2)'; \
+	if [ "$$(cat $(1)/configured-with 2>/dev/null)" != "$$command" ]; then \
+		grep -qsx 'CMAKE_GENERATOR:INTERNAL=Ninja' $(1)/CMakeCache.txt \
+			|| rm -rf $(1)/CMakeCache.txt $(1)/CMakeFiles; \
+		mkdir -p $(1) && \
+		{ $$command > $(1)/configure.log 2>&1 || { cat $(1)/configure.log; exit 1; }; } && \
+		echo "$$command" > $(1)/configured-with; \
 	fi && \
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target $(BUILD_TARGETS) $(2)
+	cmake --build $(1) -j $(JOBS) --target $(3)
+
+# $(call build,ON|OFF[,TARGETS]): $(BUILD_DIR) with the tests built or not: BUILD_TARGETS
+# (everything but the benchmarks, unless `make run` or a sanitizer needs less), and the TARGETS
+# given.
+# Switching the tests on or off rebuilds nothing else.
+build = $(call configure_and_build,$(BUILD_DIR),-DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBUILD_TESTING=$(1) $(CMAKE_OPTIONS),$(BUILD_TARGETS) $(2))
+
+# $(call build_windows,TARGETS): the TARGETS of the Windows build, its tests included, in
+# $(WINDOWS_DIR).
+build_windows = $(call configure_and_build,$(WINDOWS_DIR),-DCMAKE_TOOLCHAIN_FILE=cmake/MinGW-w64-Toolchain.cmake -DCMAKE_BUILD_TYPE=Release,$(1))
 
 # Every benchmark: the folder bench/ is left out of `all`.
 BENCHMARKS := bench/all
 
-.PHONY: run test build bench fuzz lint install uninstall package clean
+.PHONY: run test build bench fuzz lint install uninstall package windows package-windows clean
 
 # The program alone: the files that only `make install` and the package need are left to them.
 run: BUILD_TARGETS := IfStatementQuiz
@@ -72,6 +88,9 @@ run:
 test:
 	@scripts/install-deps test
 	@$(call build,ON)
+ifeq ($(SANITIZE),)
+	@$(call build_windows,all)
+endif
 	@scripts/run-tests $(BUILD_DIR) $(TEST_SELECTION) $(TEST_OPTIONS)
 
 bench:
@@ -119,5 +138,15 @@ package:
 	@scripts/install-deps package
 	@scripts/build-package build-package
 
+# The Windows program, build-windows/IfStatementQuiz.exe, cross-built with MinGW-w64; and its
+# installer, build-windows/IfStatementQuiz-VERSION-setup.exe (packaging/windows/).
+windows:
+	@scripts/install-deps windows
+	@$(call build_windows,IfStatementQuiz)
+
+package-windows:
+	@scripts/install-deps windows
+	@$(call build_windows,installer)
+
 clean:
-	rm -rf build build-sanitize build-tsan build-package $(FUZZ_DIR)
+	rm -rf build build-sanitize build-tsan build-package $(WINDOWS_DIR) $(FUZZ_DIR)

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QImage>
+#include <QImageReader>
 #include <QString>
 #include <QTemporaryDir>
 #include <QtGlobal>
@@ -12,14 +13,16 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <string>
 
 using namespace Qt::StringLiterals;
 
-// The icon's PNG sizes, which the program draws its window icon from, against the SVG they are
-// rendered from: rendered again by the command kept beside them, each must still match the one in
-// the tree, so that a changed SVG cannot leave the program with the old icon.
+// The icon's PNG sizes, which the program draws its window icon from, and the Windows program's
+// icon made of them, against the SVG they are rendered from: rendered again by the command kept
+// beside them, each must still match the one in the tree, so that a changed SVG cannot leave
+// either program with the old icon.
 
 namespace {
 
@@ -56,13 +59,31 @@ int LargestDifference(const QImage &first, const QImage &second)
     return largest;
 }
 
-TEST(IconRendering, PngsInTheTreeAreTheSvgRenderedAgain)
+// The images of an icon file, by their widths.
+std::map<int, QImage> IconImages(const QString &file)
 {
-    const QTemporaryDir output;
+    QImageReader reader(file, "ico");
+    std::map<int, QImage> images;
+    for (int index = 0; index < reader.imageCount() && reader.jumpToImage(index); ++index) {
+        const QImage image = reader.read();
+        images.emplace(image.width(), image);
+    }
+    return images;
+}
+
+// Renders the icons again into `output`, as the command kept beside them does into the tree.
+void RenderAgain(const QTemporaryDir &output)
+{
     ASSERT_TRUE(output.isValid());
     const CommandResult render =
             RunCommand(ShellQuoted(RENDER_ICONS) + " " + ShellQuoted(output.path().toStdString()));
     ASSERT_EQ(render.status, 0) << render.output;
+}
+
+TEST(IconRendering, PngsInTheTreeAreTheSvgRenderedAgain)
+{
+    const QTemporaryDir output;
+    ASSERT_NO_FATAL_FAILURE(RenderAgain(output));
 
     const QDir tree(QStringLiteral(ICONS_DIR));
     const QDir rendered(output.path());
@@ -77,6 +98,26 @@ TEST(IconRendering, PngsInTheTreeAreTheSvgRenderedAgain)
         ASSERT_FALSE(inTree.isNull());
         ASSERT_EQ(inTree.size(), again.size());
         EXPECT_LE(LargestDifference(inTree, again), ChannelTolerance)
+                << "run data/icons/render-icons and commit what it changes";
+    }
+}
+
+TEST(IconRendering, WindowsIconInTheTreeIsTheSvgRenderedAgain)
+{
+    const QTemporaryDir output;
+    ASSERT_NO_FATAL_FAILURE(RenderAgain(output));
+
+    const std::map<int, QImage> inTree = IconImages(QStringLiteral(WINDOWS_ICON));
+    const std::map<int, QImage> again = IconImages(output.filePath(u"IfStatementQuiz.ico"_s));
+    ASSERT_FALSE(inTree.empty());
+    ASSERT_EQ(inTree.size(), again.size())
+            << "run data/icons/render-icons and commit what it changes";
+    for (const auto &[width, image] : inTree) {
+        SCOPED_TRACE(width);
+        ASSERT_TRUE(again.contains(width))
+                << "run data/icons/render-icons and commit what it changes";
+        ASSERT_EQ(image.size(), again.at(width).size());
+        EXPECT_LE(LargestDifference(image, again.at(width)), ChannelTolerance)
                 << "run data/icons/render-icons and commit what it changes";
     }
 }

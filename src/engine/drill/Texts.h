@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <string>
 #include <string_view>
 
 // The texts the window's rules show the pupil. UTF-8; a line feed starts a new line.
@@ -29,5 +30,15 @@ inline constexpr std::string_view PublisherNotice =
 // The captions of the result phase's buttons; the letter after "&" is the access key.
 inline constexpr std::string_view Button1Caption = "&Print result";
 inline constexpr std::string_view Button2Caption = "&Close";
+
+// What the error report says of an error: its message, with a full stop after it unless it ends
+// with one.
+inline std::string ErrorReportText(std::string_view message)
+{
+    std::string text(message);
+    if (!text.ends_with('.'))
+        text.push_back('.');
+    return text;
+}
 
 } // namespace drill

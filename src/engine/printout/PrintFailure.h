@@ -11,6 +11,9 @@ namespace printout {
 // The name of a printed report: its print job's, and its document's title.
 inline constexpr std::string_view JobTitle = "IF Statement Quiz";
 
+// The longest the print system may leave a print unanswered before the print is given up.
+inline constexpr std::chrono::seconds ResponseLimit{ 10 };
+
 // Why a print failed. Each has its words for the pupil in one place: Words, below.
 enum class Failure {
     LibraryMissing, // the print system's library cannot be loaded

@@ -134,19 +134,19 @@ std::string ScoreLine(int score, int questionCount)
 
 std::vector<Line> StartLines(std::string_view name)
 {
-    const Line blank{ .Text = std::string(SpaceLine) };
+    const Line blank{ .AddBold = false, .SetPoints = {}, .Text = std::string(SpaceLine) };
     return { blank,
              blank,
              blank,
              blank,
              { .AddBold = true, .SetPoints = TitlePoints, .Text = TitleLine(name) },
              blank,
-             { .AddBold = true, .Text = std::string(HeadingLine) } };
+             { .AddBold = true, .SetPoints = {}, .Text = std::string(HeadingLine) } };
 }
 
 std::vector<Line> FinalScoreLines(int score, int questionCount)
 {
-    return { {}, { .AddBold = true, .Text = ScoreLine(score, questionCount) } };
+    return { {}, { .AddBold = true, .SetPoints = {}, .Text = ScoreLine(score, questionCount) } };
 }
 
 } // namespace reportlines

@@ -14,6 +14,10 @@ namespace reportlines {
 // Every line's tab stops, in points from the left edge of the text; each is a left tab.
 inline constexpr std::array<double, 3> TabStopPoints{ 50, 200, 300 };
 
+// The least room between the end of a column's text and the start of the next column, in points:
+// a column whose text ends closer than this to a tab stop goes on to the following stop.
+inline constexpr double ColumnGapPoints = 4;
+
 // The size of the report's text from its title on, in points.
 inline constexpr double TitlePoints = 14;
 

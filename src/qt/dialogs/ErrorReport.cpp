@@ -2,6 +2,7 @@
 #include "dialogs/ErrorReport.h"
 
 #include "dialogs/MessageBox.h"
+#include "drill/Texts.h"
 
 #include <QString>
 
@@ -9,7 +10,8 @@ namespace dialogs {
 
 void ShowErrorReport(const QString &message)
 {
-    ShowOkBox(QMessageBox::Critical, message.endsWith(u'.') ? message : message + u'.');
+    ShowOkBox(QMessageBox::Critical,
+              QString::fromStdString(drill::ErrorReportText(message.toStdString())));
 }
 
 void ShowErrorReport(const std::exception &error)

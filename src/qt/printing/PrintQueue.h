@@ -2,6 +2,7 @@
 #pragma once
 
 #include "printout/Paper.h"
+#include "printout/PrintFailure.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -18,8 +19,7 @@ namespace printing {
 
 class PrintControl;
 
-// The longest the print system may leave a print unanswered before the print is given up.
-inline constexpr std::chrono::seconds ResponseLimit{ 10 };
+using printout::ResponseLimit;
 
 // The queue of prints on the system's default destination (CUPS): each document printed as `lp`
 // would, with its saved options (lpoptions), drawn for the paper they choose, as one request,

@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "reportlines/ReportLines.h"
+
 class QString;
 class QTextCharFormat;
 class QTextCursor;
 
 namespace report {
 
-// The least room between the end of a column's text and the start of the next column, in points.
-inline constexpr double ColumnGapPoints = 4;
+using reportlines::ColumnGapPoints;
 
 // Inserts one line of tab-separated columns at `cursor` in `format`, keeping each column's text
 // apart from the next column: the last character before a tab takes ColumnGapPoints of extra

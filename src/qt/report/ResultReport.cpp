@@ -44,7 +44,9 @@ void ResultReport::StartReport(std::string_view name)
 void ResultReport::AddResultLine(int questionNo, std::string_view question, std::string_view typed,
                                  std::string_view verdict)
 {
-    AppendLine({ .Text = reportlines::AnswerLine(questionNo, question, typed, verdict) });
+    AppendLine({ .AddBold = false,
+                 .SetPoints = {},
+                 .Text = reportlines::AnswerLine(questionNo, question, typed, verdict) });
 }
 
 void ResultReport::AddFinalScore(int score, int questionCount)

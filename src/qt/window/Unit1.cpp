@@ -8,6 +8,7 @@
 #include "dialogs/InputBox.h"
 #include "dialogs/MessageBox.h"
 #include "dialogs/PasswordBox.h"
+#include "drill/LabelPlace.h"
 #include "drill/Texts.h"
 #include "printing/PrintQueue.h"
 #include "quiz/QuizState.h"
@@ -49,15 +50,13 @@ std::unique_ptr<Ui::TForm1> SetUpForm(QWidget *form)
     return ui;
 }
 
-// Labels take the size of their caption. One that would then run past the right edge of the window
-// (the final score of a long quiz) moves left to stay whole.
+// Labels take the size of their caption, and stay whole inside the window (drill::LabelLeft).
 void SetLabelCaption(QLabel *label, const QString &text)
 {
     label->setText(text);
     label->adjustSize();
-    const int overflow = label->geometry().right() - label->parentWidget()->rect().right();
-    if (overflow > 0)
-        label->move(label->x() - overflow, label->y());
+    label->move(drill::LabelLeft(label->x(), label->width(), label->parentWidget()->width()),
+                label->y());
 }
 
 // A key as the window's rules see it.
