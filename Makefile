@@ -96,7 +96,8 @@ endif
 bench:
 	@scripts/install-deps test
 	@$(call build,ON,$(BENCHMARKS))
-	@scripts/run-benchmarks $(BUILD_DIR)
+	@$(call build_windows,IfStatementQuiz)
+	@scripts/run-benchmarks $(BUILD_DIR) $(WINDOWS_DIR)
 
 # Each fuzz target for FUZZ_SECONDS, built with clang and libFuzzer in $(FUZZ_DIR).
 fuzz:
