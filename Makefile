@@ -76,7 +76,8 @@ build_windows = $(call configure_and_build,$(WINDOWS_DIR),-DCMAKE_TOOLCHAIN_FILE
 # Every benchmark: the folder bench/ is left out of `all`.
 BENCHMARKS := bench/all
 
-.PHONY: run test build bench fuzz lint install uninstall package windows package-windows clean
+.PHONY: run test build bench fuzz lint install uninstall package windows package-windows \
+	screenshots clean
 
 # The program alone: the files that only `make install` and the package need are left to them.
 run: BUILD_TARGETS := IfStatementQuiz
@@ -133,6 +134,15 @@ uninstall:
 		|| { echo "Nothing to remove: no 'make install' recorded in $(BUILD_DIR)." >&2; exit 1; }
 	@xargs --delimiter='\n' --no-run-if-empty rm -fv -- < $(BUILD_DIR)/installed-files.txt
 	@rm $(BUILD_DIR)/installed-files.txt
+
+# The README's pictures of the program, docs/screenshots/*.png, made again from the built program
+# by the end-to-end scenario `screenshots` (tests/e2e/quiz_e2e.py), on an Xvfb of its own.
+screenshots: BUILD_TARGETS := IfStatementQuiz
+screenshots:
+	@scripts/install-deps test
+	@$(call build,ON)
+	@SCREENSHOT_DIR=$(CURDIR)/docs/screenshots PYTHONDONTWRITEBYTECODE=1 dbus-run-session -- \
+		/usr/bin/python3 tests/e2e/quiz_e2e.py $(BUILD_DIR)/IfStatementQuiz screenshots
 
 # The Debian package, built in build-package/ (see scripts/build-package).
 package:

@@ -27,9 +27,9 @@ function(add_test_printer fixture environment_variable)
         COMMAND ${printer_SERVER} start ${dir} ${printer_UNPARSED_ARGUMENTS})
     add_test(NAME ${fixture}_stop COMMAND ${printer_SERVER} stop ${dir})
     set_tests_properties(${fixture}_start PROPERTIES
-        FIXTURES_SETUP ${fixture} LABELS printer TIMEOUT 60)
+        FIXTURES_SETUP ${fixture} LABELS schedulers TIMEOUT 60)
     set_tests_properties(${fixture}_stop PROPERTIES
-        FIXTURES_CLEANUP ${fixture} LABELS printer TIMEOUT 60)
+        FIXTURES_CLEANUP ${fixture} LABELS schedulers TIMEOUT 60)
     set(${environment_variable}
         "CUPS_SERVER=${dir}/cups.sock;CUPS_SERVERROOT=${dir}/conf;TEST_PRINTER_DIR=${dir}"
         PARENT_SCOPE)

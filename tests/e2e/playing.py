@@ -55,13 +55,14 @@ def spaced_answer(question):
     return "  " + "   ".join(right_answer(question).split(" ")) + " "
 
 
-def start(quiz, name, count):
-    """Answers the start-up dialogue from the keyboard, up to the first question."""
+def start(quiz, name, count, name_typed=lambda: None):
+    """Answers the start-up dialogue from the keyboard, up to the first question; calls
+    `name_typed` once the name box holds the name, before Enter."""
     # From here on keys reach the program through the keyboard focus alone, not because the
     # pointer happens to be over one of its windows.
     xdotool("mousemove", "0", "0")
     quiz.answer_message_box(WELCOME)
-    quiz.answer_input_box("Enter your name and surname:", "", name)
+    quiz.answer_input_box("Enter your name and surname:", "", name, name_typed)
     quiz.answer_input_box("Number of questions:", "10", str(count))
     quiz.answer_message_box(INSTRUCTIONS)
     quiz.wait("the field named 'Answer' to have the keyboard focus", quiz.focused_answer_field)

@@ -9,6 +9,8 @@ reader reads it.
 whole-quiz plays a quiz of three questions (Enter held down for a second on the first), prints
 the result on the test printer that CUPS_SERVER points at, and leaves with "&Close";
 close-from-menu leaves a quiz of five questions in the middle through the popup menu's "&Close";
+screenshots plays a quiz of three questions and keeps the README's pictures of it in the folder
+SCREENSHOT_DIR names (`make screenshots` makes them in docs/screenshots);
 screenreader plays a quiz of three questions by ear, with the Orca screen reader, and checks what
 Orca says at each step (screen_reader.py). The scenarios of leaving while a print is held up or
 cannot reach its print system, and of the termination signals, are in leaving.py; printing on a
@@ -36,6 +38,7 @@ from playing import (EXIT_QUESTION, INSTRUCTIONS, NOTICE, WELCOME, expect_end,
                      right_answer, spaced_answer, start, step)
 from quiz_program import WINDOW_CAPTION, check, press, running_quiz, xdotool
 from screen_reader import Ear, orca_speaking, words
+from screenshots import save_picture, visible_windows_named
 
 # What a screen reader says once a report has been handed over to the test printer.
 SENT = f"The report was sent to the printer {test_printer.QUEUE}."
@@ -291,9 +294,39 @@ def play_by_ear_in(quiz, orca):
     step("Orca said, in all:\n" + "\n".join(f"  {text!r}" for text in orca.speech.texts()))
 
 
+def take_screenshots(session):
+    with session.quiz() as quiz:
+        take_screenshots_in(quiz, os.environ["SCREENSHOT_DIR"])
+
+
+def take_screenshots_in(quiz, folder):
+    """The README's pictures of the program, in `folder`: the start-up dialogue with a name typed
+    in, a question with its answer typed in, and the result report of a quiz of three questions,
+    one of them answered wrong."""
+    os.makedirs(folder, exist_ok=True)
+
+    def picture(name, title):
+        [window] = visible_windows_named(title)
+        path = os.path.join(folder, f"{name}.png")
+        step(f"screenshot {path} ({save_picture(window, path)})")
+
+    count = 3
+    start(quiz, "Ann Smith", count, lambda: picture("start-up", a11y.APPLICATION_TITLE))
+    question = quiz.wait("question 1 in the panel", quiz.question)
+    quiz.answer(right_answer(question), before_enter=lambda: picture("question", WINDOW_CAPTION))
+    wait_for_status(quiz, 2, 1, count)
+    quiz.answer(reversed_answer(quiz.wait("question 2 in the panel", quiz.question)))
+    wait_for_status(quiz, 1, 1, count)
+    quiz.answer(spaced_answer(quiz.wait("question 3 in the panel", quiz.question)))
+    quiz.wait("the window to have the keyboard focus in the result phase", quiz.focused_window)
+    picture("result", WINDOW_CAPTION)
+    leave_in_result_phase(quiz)
+
+
 # Each scenario by its name on the command line.
 SCENARIOS = {"whole-quiz": play_whole_quiz, "close-from-menu": close_from_menu,
-             "screenreader": play_by_ear, **leaving.SCENARIOS, **asking_who_prints.SCENARIOS}
+             "screenreader": play_by_ear, "screenshots": take_screenshots, **leaving.SCENARIOS,
+             **asking_who_prints.SCENARIOS}
 
 
 class Session:

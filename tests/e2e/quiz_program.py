@@ -128,9 +128,9 @@ class Quiz:
         press(key)
         return pressed
 
-    def answer_input_box(self, prompt, default, typed):
+    def answer_input_box(self, prompt, default, typed, before_enter=lambda: None):
         """Waits for the input box with that prompt, checks the text it offers, types over it and
-        presses Enter."""
+        presses Enter; calls `before_enter` just before."""
 
         def focused_field():
             box = a11y.top_level(a11y.APPLICATION_TITLE,
@@ -142,6 +142,7 @@ class Quiz:
               f"the input box {prompt!r} offers {a11y.text(field)!r}, not {default!r}")
         self.type_into(field, typed)
         self.catch_up(field)
+        before_enter()
         press("Return")
 
     def type_into(self, field, typed):
@@ -180,12 +181,14 @@ class Quiz:
             for caption in ("Remaining questions:", "Score:")]
         return labels and all(labels) and tuple(label.name for label in labels)
 
-    def answer(self, typed, hold_seconds=0):
+    def answer(self, typed, hold_seconds=0, before_enter=lambda: None):
         """Types an answer into the answer field, once it has the focus, and presses Enter; holds
-        it down for `hold_seconds`, long enough for the X server to repeat it, when given."""
+        it down for `hold_seconds`, long enough for the X server to repeat it, when given. Calls
+        `before_enter` just before."""
         field = self.wait("the answer field to have the keyboard focus", self.focused_answer_field)
         self.type_into(field, typed)
         self.catch_up(field)
+        before_enter()
         if hold_seconds:
             xdotool("keydown", "Return", "sleep", str(hold_seconds), "keyup", "Return")
         else:

@@ -15,7 +15,6 @@ and no pixel is checked.
 """
 
 import os
-import re
 import shutil
 import subprocess
 import sys
@@ -23,6 +22,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from polling import wait_until  # noqa: E402
+from screenshots import save_picture, visible_windows_named  # noqa: E402
 
 SKIPPED = 77
 TITLE = "IF Statement Quiz"
@@ -38,13 +38,6 @@ def xdotool(*arguments):
                           text=True).stdout
 
 
-def windows_named(title):
-    """The visible X windows with exactly this title."""
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{re.escape(title)}$"],
-                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True).stdout
-    return set(found.split())
-
-
 class Scenario:
     def __init__(self, program_process, screenshots):
         self.process = program_process
@@ -58,7 +51,7 @@ class Scenario:
             if self.process.poll() is not None:
                 raise AssertionError(f"the program ended with status {self.process.returncode} "
                                      f"while waiting for the window {title!r}")
-            return windows_named(title) - self.seen
+            return visible_windows_named(title) - self.seen
 
         [window] = wait_until(f"a new window {title!r}", new_window)
         self.seen.add(window)
@@ -68,12 +61,8 @@ class Scenario:
         """The screen's part that the window covers, as SCREENSHOT_DIR/NAME.png."""
         if not self.screenshots:
             return
-        geometry = xdotool("getwindowgeometry", "--shell", window)
-        values = dict(line.split("=", 1) for line in geometry.split())
-        crop = f"{values['WIDTH']}x{values['HEIGHT']}+{values['X']}+{values['Y']}"
         path = os.path.join(self.screenshots, f"{name}.png")
-        subprocess.run(["import", "-window", "root", "-crop", crop, "+repage", path], check=True)
-        step(f"screenshot {path} ({crop})")
+        step(f"screenshot {path} ({save_picture(window, path)})")
 
 
 def visible_windows():

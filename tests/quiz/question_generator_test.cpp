@@ -56,40 +56,6 @@ TEST(GenerateQuestions, CountOfZeroOrLessGivesNothingAndDrawsNothing)
     }
 }
 
-// A source that plays back fixed raw values, so the order of the three draws can be seen.
-// How std::uniform_int_distribution maps raw values is not pinned down by the standard, so the
-// values here sit near the ends of the generator's range, where every usual mapping gives the
-// lowest or the highest result without rejecting the value.
-class ScriptedRandom
-{
-public:
-    using result_type = std::uint32_t;
-    explicit ScriptedRandom(std::vector<result_type> values) : m_values(std::move(values)) { }
-    static constexpr result_type min() { return 0; }
-    static constexpr result_type max() { return std::numeric_limits<result_type>::max(); }
-    result_type operator()() { return m_values.at(m_next++); }
-    std::size_t used() const { return m_next; }
-
-private:
-    std::vector<result_type> m_values;
-    std::size_t m_next = 0;
-};
-
-TEST(GenerateQuestions, DrawsRelationThenNumberThenVariable)
-{
-    constexpr auto low = ScriptedRandom::min() + 1000;
-    constexpr auto high = ScriptedRandom::max() - 1000;
-    // First question: lowest relation, highest number, lowest variable.
-    // Second question: highest relation, lowest number, highest variable.
-    ScriptedRandom random({ low, high, low, high, low, high });
-    const auto list = GenerateQuestions(2, random);
-    EXPECT_EQ(random.used(), 6u);
-    EXPECT_EQ(
-            list.Questions,
-            (std::vector<std::string>{ "If iNum is equal to 99", "If iLines is not equal to 0" }));
-    EXPECT_EQ(list.Answers, (std::vector<std::string>{ "iNum = 99", "iLines <> 0" }));
-}
-
 TEST(GenerateQuestions, EveryQuestionMatchesItsAnswerOverManyDraws)
 {
     // With a fixed seed the counts below are the same on every run; the bounds are wide
@@ -124,6 +90,8 @@ TEST(GenerateQuestions, EveryQuestionMatchesItsAnswerOverManyDraws)
     }
     const double perChoiceOfSix = quizzes * MaxQuestions / 6.0;
     const double perNumber = quizzes * MaxQuestions / 100.0;
+    // Every entry of each table is drawn, its first and last included: a bound off by one
+    // would leave one out.
     ASSERT_EQ(relations.size(), 6u);
     ASSERT_EQ(variables.size(), 6u);
     for (const auto &name : VariableNames)

@@ -96,7 +96,7 @@ TEST_F(ReportInControl, QuizOfThreeQuestionsGivesItsLinesInOrder)
     EXPECT_EQ(Lines(Document()), expected);
 }
 
-TEST_F(ReportInControl, QuizOfNQuestionsGivesSevenPlusNPlusTwoLines)
+TEST_F(ReportInControl, EveryAnswerGetsOneLineBetweenHeadingAndScore)
 {
     for (const int count : { 1, 10, quiz::MaxQuestions }) {
         SCOPED_TRACE(count);
