@@ -184,10 +184,11 @@ void ModalAnswers::Watch()
             const std::lock_guard lock(m_mutex);
             m_seen.push_back(Describe(m_thread, dialog, focused));
         }
+        // Counted before it is given: the dialog may take it and end before this thread goes on.
         const std::size_t next = m_used;
         if (next < m_answers.size()) {
-            m_answers[next](focused, dialog);
             ++m_used;
+            m_answers[next](focused, dialog);
         } else {
             PostKey(focused, VK_ESCAPE);
         }
