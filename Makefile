@@ -65,8 +65,9 @@ configure_and_build = command='cmake -S . -B $(1) -G Ninja $(2)'; \
 
 # $(call build,ON|OFF[,TARGETS]): $(BUILD_DIR) with the tests built or not: BUILD_TARGETS
 # (everything but the benchmarks, unless `make run` or a sanitizer needs less), and the TARGETS
-# given.
-# Switching the tests on or off rebuilds nothing else.
+# given. Without the tests, the program's modules are compiled each as one unit, with them source
+# by source (CMakeLists.txt); the compiler cache keeps both, so switching back and forth costs a
+# build from the cache.
 build = $(call configure_and_build,$(BUILD_DIR),-DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBUILD_TESTING=$(1) $(CMAKE_OPTIONS),$(BUILD_TARGETS) $(2))
 
 # $(call build_windows,TARGETS): the TARGETS of the Windows build, its tests included, in
