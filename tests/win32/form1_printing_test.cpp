@@ -106,9 +106,13 @@ TEST_F(Form1PrintingTest, AFailureIsToldInTheErrorReport)
     const std::vector<SeenDialog> seen = report.Seen();
     ASSERT_EQ(seen.size(), 1U);
     // The reason is Wine's ("Invalid handle.": Wine 8 leaves ERROR_INVALID_HANDLE after EndDoc
-    // whether it fails or not), which another Wine may word otherwise.
-    const std::wstring failed = L"The printer \"quiz-test\" could not print the report: ";
-    EXPECT_EQ(seen[0].text.substr(0, failed.size()), failed) << seen[0].text;
+    // whether it fails or not), which another Wine may word otherwise. Wine 10 (Debian 13) gives
+    // the print no answer once CUPS has refused the job: it is given up at the response limit.
+    EXPECT_TRUE(
+            seen[0].text.starts_with(L"The printer \"quiz-test\" could not print the report: ")
+            || seen[0].text.starts_with(L"The printer cannot be reached: the print system did not "
+                                        L"answer within 10 seconds"))
+            << seen[0].text;
     EXPECT_EQ(seen[0].icon, IDI_ERROR);
     EXPECT_TRUE(IsWindowVisible(form.Handle()));
     EXPECT_EQ(Jobs(), before);

@@ -237,8 +237,11 @@ struct Fault
     std::string bringAbout; // a command run in the test printer's folder
     std::string undo;
     const wchar_t *windowsDefault; // Windows's setting of the default printer, if made
-    std::string message; // the start of what is told
+    std::vector<std::string> messages; // what is told starts with one of these
 };
+
+const std::string UnansweredPrint =
+        "The printer cannot be reached: the print system did not answer within 10 seconds";
 
 // The scheduler ended, and started again with its queue (cups-test-server restart).
 const std::string EndScheduler =
@@ -268,20 +271,34 @@ class PrintFaultTest : public PrintQueueTest, public testing::WithParamInterface
 
 const std::vector<Fault> Faults{
     // No print system at all: Wine's spooler has no printer, so no default.
-    { "NoDefaultPrinter", EndScheduler, StartSchedulerAgain, nullptr,
-      "There is no default printer currently selected" },
+    { "NoDefaultPrinter",
+      EndScheduler,
+      StartSchedulerAgain,
+      nullptr,
+      { "There is no default printer currently selected" } },
     // A default printer that has gone: Windows's setting names it, the spooler does not have it.
     // (Wine's spooler makes the print system's default printer Windows's default at each start,
     // so there is no print system here either.)
-    { "DefaultPrinterCannotBeOpened", EndScheduler, StartSchedulerAgain, L"gone,winspool,FILE:",
-      "Printer selected is not valid" },
+    { "DefaultPrinterCannotBeOpened",
+      EndScheduler,
+      StartSchedulerAgain,
+      L"gone,winspool,FILE:",
+      { "Printer selected is not valid" } },
     // Wine's spooler hands the job to CUPS at EndDoc, which then fails. The reason is Wine's:
     // "Invalid handle." (Wine 8 leaves ERROR_INVALID_HANDLE after EndDoc whether it fails or not).
-    { "QueueRejectsJobs", "cupsreject quiz-test", "cupsaccept quiz-test", nullptr,
-      "The printer \"quiz-test\" could not print the report: " },
+    // Wine 10 (Debian 13) gives the print no answer once CUPS has refused the job: it is given
+    // up at the response limit, and told as unanswered.
+    { "QueueRejectsJobs",
+      "cupsreject quiz-test",
+      "cupsaccept quiz-test",
+      nullptr,
+      { "The printer \"quiz-test\" could not print the report: ", UnansweredPrint } },
     // Wine's spooler waits for the print system without end: the print is given up at the limit.
-    { "PrintSystemFallsSilent", "kill -STOP $(cat cupsd.pid)", "kill -CONT $(cat cupsd.pid)",
-      nullptr, "The printer cannot be reached: the print system did not answer within 10 seconds" },
+    { "PrintSystemFallsSilent",
+      "kill -STOP $(cat cupsd.pid)",
+      "kill -CONT $(cat cupsd.pid)",
+      nullptr,
+      { UnansweredPrint } },
 };
 
 TEST_P(PrintFaultTest, TellsThePupilAndPrintsNothing)
@@ -299,7 +316,9 @@ TEST_P(PrintFaultTest, TellsThePupilAndPrintsNothing)
     OnTestPrinter(fault.undo);
     ASSERT_EQ(told.size(), 1U);
     EXPECT_EQ(told[0].What, Kind::Failed);
-    EXPECT_EQ(told[0].Text.substr(0, fault.message.size()), fault.message) << told[0].Text;
+    EXPECT_TRUE(std::ranges::any_of(fault.messages, [&](const std::string &message) {
+        return told[0].Text.starts_with(message);
+    })) << told[0].Text;
     // A print given up leaves no job, even once the print system answers again.
     EXPECT_EQ(Jobs(), before);
 }
