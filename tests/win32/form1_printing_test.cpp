@@ -63,6 +63,19 @@ protected:
         PressKey('C');
         EXPECT_TRUE(notice.AllUsed());
     }
+
+    // Leaves, and hands on the window's messages until its loop ends: the window goes at once,
+    // and nothing is shown meanwhile. Gives the time from leaving to the end.
+    std::chrono::milliseconds LeaveAndWaitForTheEnd()
+    {
+        Leave();
+        EXPECT_FALSE(IsWindowVisible(form.Handle()));
+        const auto start = Clock::now();
+        const ModalAnswers none({});
+        ProcessMessagesUntil([this] { return ProcessMessages().has_value(); });
+        EXPECT_EQ(none.Seen().size(), 0U);
+        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+    }
 };
 
 // P twice, then C at once: two jobs, both printed, and the program ends once both are handed
@@ -73,18 +86,11 @@ TEST_F(Form1PrintingTest, EachPressIsAJobAndLeavingLosesNone)
     InResultPhase(L"Ann <b>Smith</b>", L"{\\rtf1 <b>iAge</b>}");
     PressKey('P');
     PressKey('P');
-    Leave();
-    EXPECT_FALSE(IsWindowVisible(form.Handle()));
-    const auto start = Clock::now();
-    const ModalAnswers none({});
-    ProcessMessagesUntil([this] { return ProcessMessages().has_value(); });
-    const auto took = Clock::now() - start;
-    EXPECT_EQ(none.Seen().size(), 0U);
+    const std::chrono::milliseconds took = LeaveAndWaitForTheEnd();
     for (const int job : { before + 1, before + 2 })
         EXPECT_EQ(FinishedJob(job), "completed,IF Statement Quiz\n");
     EXPECT_EQ(Jobs(), before + 2);
-    std::cout << "leaving with two prints under way took "
-              << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms\n";
+    std::cout << "leaving with two prints under way took " << took.count() << " ms\n";
     std::string printed;
     for (const testsupport::Word &word : testsupport::PrintedWords())
         printed += word.Text + " ";
@@ -128,16 +134,9 @@ TEST_F(Form1PrintingTest, LeavingDuringASilentPrintEndsAtTheResponseLimit)
     OnTestPrinter("kill -STOP $(cat cupsd.pid)");
     InResultPhase(L"Ann", L"iAge > 57");
     PressKey('P');
-    Leave();
-    EXPECT_FALSE(IsWindowVisible(form.Handle()));
-    const auto start = Clock::now();
-    const ModalAnswers none({});
-    ProcessMessagesUntil([this] { return ProcessMessages().has_value(); });
-    const auto took = Clock::now() - start;
+    const std::chrono::milliseconds took = LeaveAndWaitForTheEnd();
     OnTestPrinter("kill -CONT $(cat cupsd.pid)");
-    EXPECT_EQ(none.Seen().size(), 0U);
-    std::cout << "leaving during a silent print took "
-              << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms\n";
+    std::cout << "leaving during a silent print took " << took.count() << " ms\n";
     OnTestPrinter("lpstat -r"); // the scheduler answers again
     EXPECT_EQ(Jobs(), before);
 }
