@@ -163,14 +163,16 @@ void Form1Test::TypeCharacters(HWND window, const std::wstring &text)
     ProcessMessages();
 }
 
-void Form1Test::RightClick(HWND window)
+void Form1Test::RightClick(HWND window, const ModalAnswers &answers)
 {
     RECT client{};
     GetClientRect(window, &client);
     const LPARAM middle = MAKELPARAM(client.right / 2, client.bottom / 2);
-    PostMessageW(window, WM_RBUTTONDOWN, MK_RBUTTON, middle);
-    PostMessageW(window, WM_RBUTTONUP, 0, middle);
-    ProcessMessages();
+    for (int click = 0; click < 3 && answers.Seen().empty(); ++click) {
+        PostMessageW(window, WM_RBUTTONDOWN, MK_RBUTTON, middle);
+        PostMessageW(window, WM_RBUTTONUP, 0, middle);
+        ProcessMessages();
+    }
 }
 
 std::optional<int> Form1Test::ProcessMessages()

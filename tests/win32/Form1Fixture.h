@@ -49,8 +49,11 @@ protected:
     void KeyUp(WPARAM key);
     void PressKey(WPARAM key, std::vector<BYTE> held = {});
     void TypeCharacters(HWND window, const std::wstring &text);
-    // A right-click at the middle of the control, or of the window itself.
-    void RightClick(HWND window);
+    // A right-click at the middle of the control, or of the window itself, whose menu `answers`
+    // is there to answer; made again, three times at the most, while `answers` has seen nothing.
+    // Wine may close a menu before anyone sees it when the X server's news of a dialog that has
+    // just gone comes late (seen once in a whole run on a busy machine); a pupil clicks again.
+    void RightClick(HWND window, const ModalAnswers &answers);
 
     // Hands on every message waiting for the window's thread, as the program's message loop does,
     // until the program is asked to end. Gives the exit code once it has been.

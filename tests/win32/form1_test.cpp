@@ -423,7 +423,7 @@ TEST_F(Form1Test, PopupMenuOnRightClickExceptInTheAnswerField)
     Start(1);
     const auto menuOf = [this](HWND window) {
         ModalAnswers menus({ Press(VK_ESCAPE) });
-        RightClick(window);
+        RightClick(window, menus);
         const std::vector<SeenDialog> seen = menus.Seen();
         return seen.size() == 1 ? seen.front().buttons : std::vector<std::wstring>{};
     };
@@ -462,17 +462,21 @@ TEST_F(Form1Test, HelpReturnsToTheSameQuestion)
     {
         const char *what;
         std::vector<Answer> answers;
-        std::function<void()> askForHelp;
+        std::function<void(const ModalAnswers &)> askForHelp;
     };
     for (const Way &way : std::vector<Way>{
                  { "popup menu",
                    { Press('H'), Press(VK_RETURN) },
-                   [this] { RightClick(Window(Control::Panel1)); } },
-                 { "F1 in the answer field", { Press(VK_RETURN) }, [this] { PressKey(VK_F1); } },
+                   [this](const ModalAnswers &answers) {
+                       RightClick(Window(Control::Panel1), answers);
+                   } },
+                 { "F1 in the answer field",
+                   { Press(VK_RETURN) },
+                   [this](const ModalAnswers &) { PressKey(VK_F1); } },
          }) {
         SCOPED_TRACE(way.what);
         ModalAnswers dialogs(way.answers);
-        way.askForHelp();
+        way.askForHelp(dialogs);
         EXPECT_TRUE(dialogs.AllUsed());
         const std::vector<SeenDialog> seen = dialogs.Seen();
         ASSERT_EQ(seen.size(), way.answers.size());
@@ -496,7 +500,7 @@ TEST_F(Form1Test, CloseAnsweredOtherwiseThanYesChangesNothing)
                  { "N", Press('N') }, { "Esc", Press(VK_ESCAPE) }, { "close box", CloseBox() } }) {
         SCOPED_TRACE(way);
         ModalAnswers dialogs({ Press('C'), answer });
-        RightClick(form.Handle());
+        RightClick(form.Handle(), dialogs);
         EXPECT_TRUE(dialogs.AllUsed());
         const std::vector<SeenDialog> seen = dialogs.Seen();
         ASSERT_EQ(seen.size(), 2U);
@@ -523,7 +527,7 @@ TEST_P(CloseConfirmedTest, EndsTheProgramMidQuiz)
     Start(5);
     Enter({});
     ModalAnswers dialogs({ Press('C'), Press(GetParam()) });
-    RightClick(Window(Control::Label1));
+    RightClick(Window(Control::Label1), dialogs);
     EXPECT_TRUE(dialogs.AllUsed());
     EXPECT_FALSE(IsWindowVisible(form.Handle()));
     EXPECT_EQ(ProcessMessages(), 0);
