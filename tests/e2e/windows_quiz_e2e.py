@@ -18,7 +18,6 @@ import os
 import shutil
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from polling import wait_until  # noqa: E402
@@ -74,8 +73,6 @@ def visible_windows():
 
 def type_text(text):
     xdotool("type", "--delay", "20", "--", text)
-    # A moment for Wine to draw the last key before a screenshot; nothing is checked by it.
-    time.sleep(0.3)
 
 
 def press(key):
@@ -121,7 +118,6 @@ def play(scenario):
         step(f"question {number} answered {answer!r}")
 
     # The result phase: the menu key opens the popup menu, Esc closes it again.
-    time.sleep(0.5)
     scenario.screenshot("6-result", window)
     press("Menu")
     menu = wait_until("the popup menu", lambda: visible_windows() - scenario.seen - {window})
